@@ -68,6 +68,8 @@ enum class Lex : unsigned char {
     GenericQuantity,  // quantity, amount, item (folded)
     Layout,           // what a table is laid out by or said to show (stems): action, state, shows
     Order,            // first, last, order: the order values stand in
+    Ordinal,          // first, second, third: before "order" a degree
+    Having,           // has, with, holds: what links a table's name to its layout
     AsideAdverb,      // already, not, also: an aside that is a clause of its own
     Interval,         // interval, range, bounds
     Money,            // dollars, euros, $, and counts of them (folded)

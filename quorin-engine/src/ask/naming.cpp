@@ -220,7 +220,10 @@ bool says_rows_or_columns(const std::vector<Token>& tokens, std::size_t from, st
 
 bool says_order(const std::vector<Token>& tokens, std::size_t from, std::size_t to) {
     for (std::size_t k = from; k < to; ++k)
-        if (is(Lex::Order, tokens[k].text)) return true;
+        // "first order", "second-order": a degree, not the order the values stand in.
+        if (is(Lex::Order, tokens[k].text) && !(k + 1 < to && tokens[k + 1].text == "order") &&
+            !(k > from && is(Lex::Ordinal, tokens[k - 1].text)))
+            return true;
     return false;
 }
 
@@ -399,6 +402,14 @@ struct Reader {
                 lead = tokens[k].kind == TokenKind::Number ||
                        (tokens[k].kind == TokenKind::Word && is_stem(Lex::Layout, stem_word(tokens[k].text)));
             if (part < j && (part == s || lead || says_rows_or_columns(tokens, part, j))) {
+                // What counts its parts goes with it ("one row per action"), and what the name has or holds links
+                // it ("the payoff matrix has one row per action").
+                while (part > s && (tokens[part - 1].kind == TokenKind::Number ||
+                                    is_stem(Lex::Layout, stem_word(tokens[part - 1].text)) ||
+                                    names_rows_or_columns(tokens[part - 1].text)))
+                    --part;
+                std::size_t having = part;
+                while (having > s && is(Lex::Having, tokens[having - 1].text)) --having;
                 // The partition runs to its first phrase break past its own words: "by the law of total
                 // probability from odds" partitions nothing by the rest.
                 std::size_t end = part + 1;
@@ -416,7 +427,7 @@ struct Reader {
                     j = s;
                     continue;
                 } else {
-                    j = part;
+                    j = having;
                 }
             }
             if (says_a_measure(tokens, s, j)) {
@@ -576,7 +587,9 @@ void read_place(const std::vector<Token>& tokens, std::vector<StatedValue>& out,
     std::size_t to = at + 1;
     for (; to < n && !is_value(tokens[to]) && !is_clause_end_symbol(tokens[to]); ++to) {
         const Token& t = tokens[to];
-        if (t.kind == TokenKind::Word && (opens_condition(t) || is_question_verb(t.text)) &&
+        // A question verb that is a noun after a word ("an unnormalized estimate") asks nothing.
+        const bool noun = is(Lex::VerbNoun, t.text) && tokens[to - 1].kind == TokenKind::Word;
+        if (t.kind == TokenKind::Word && (opens_condition(t) || (is_question_verb(t.text) && !noun)) &&
             !opens_relative(tokens, to))
             break;
     }
@@ -679,7 +692,10 @@ void read_respectively(const std::vector<Token>& tokens, std::vector<StatedValue
             break;
         --from;
     }
+    // The last names before the values, as many as there are values ("..., the state probabilities and the
+    // penalties, [...] and [...] respectively").
     if (link > from) parts = conjuncts(tokens, from, link);
+    if (parts.size() > m) parts.erase(parts.begin(), parts.end() - static_cast<std::ptrdiff_t>(m));
     if (parts.size() != m) {
         parts.clear();
         const StatedValue& tail = values[last];

@@ -359,6 +359,9 @@ ListName::Stand ListName::stand(std::size_t k, const std::string& w, bool phrase
     if (passed_over(w) || holds_any_values(w) || names_rows_or_columns(w) || is(Lex::GenericQuantity, w))
         return k == head_ && names_data(w) && !lw_.data && lw_.other_data ? Stand::Other : Stand::Holds;
     const std::string stem = stem_word(w);
+    // A word the input's texts say of its layout ("one row per action") lays it out; it names it only where it
+    // heads them ("monetary outcomes").
+    if (is_stem(Lex::Layout, stem) && !lw_.head.contains(stem)) return Stand::Passed;
     if (lw_.own.contains(stem) || lw_.own.contains(spelled_stem(w)) ||
         (lw_.probability_of_data && is_share_word(stem) && of_data(k)))
         return Stand::Own;
