@@ -306,8 +306,12 @@ struct Reader {
             if (t.kind != TokenKind::Word) break;
             const bool through = goes_through(tokens, w, end, subject) ||
                                  coordinates_a_partition(tokens, w, from, end) || opens_a_measure(tokens, w, end);
-            // A subject pronoun opens a clause of its own ("Over 5 days I counted 2, 0 and 1").
-            if (is(Lex::SubjectPronoun, t.text)) break;
+            // A subject pronoun opens a clause of its own ("Over 5 days I counted 2, 0 and 1"), whose verb is no
+            // name ("we recorded first order of [...]").
+            if (is(Lex::SubjectPronoun, t.text)) {
+                if (k < end && (links_as_verb(tokens[k]) || is(Lex::ReportingVerb, tokens[k].text))) ++k;
+                break;
+            }
             if (!through && (is_phrase_break_word(t.text) || is(Lex::ReportingVerb, t.text) ||
                              (w + 1 < end && reads_as_verb(tokens, w, end)))) {
                 // Inside a relative clause, not at its opening word ("inputs whose standard deviations are").
@@ -549,6 +553,13 @@ Range noun_after(const std::vector<Token>& tokens, std::size_t from) {
     return {from, to};
 }
 
+// Where what a value is said to be starts: past its article, with the words of its phrase that the asked phrase
+// passes over ("the expected losses").
+std::size_t complement_start(const std::vector<Token>& tokens, std::size_t k) {
+    while (k < tokens.size() && tokens[k].kind == TokenKind::Word && is(Lex::Article, tokens[k].text)) ++k;
+    return k;
+}
+
 // Back over the words that link a value to its name: an "of" right before it ("odds of 4"), and a copula or
 // colon with the words between it and the value, whose clause's subject then names it. The name ends there.
 void read_link(const std::vector<Token>& tokens, StatedValue& v) {
@@ -639,11 +650,11 @@ void read_trailing(const std::vector<Token>& tokens, std::vector<StatedValue>& o
         const std::size_t from = is(Lex::Takes, tokens[k].text) ? k + 1 : k + 2;
         const auto said = read_quantity_phrase(tokens, from, to);
         if (!said.head.empty() && !is_phrase_break_word(said.head[0]) && !said.head[0].ends_with("ed"))
-            v.complement = {said.at.front(), said.at[said.head.size() - 1] + 1};
+            v.complement = {complement_start(tokens, from), said.at[said.head.size() - 1] + 1};
     } else if (k < to && is(Lex::Be, tokens[k].text)) {
         const auto said = read_quantity_phrase(tokens, k + 1, to);
         if (!said.head.empty() && !is_phrase_break_word(said.head[0]))
-            v.complement = {said.at.front(), said.at[said.head.size() - 1] + 1};
+            v.complement = {complement_start(tokens, k + 1), said.at[said.head.size() - 1] + 1};
     }
 }
 
@@ -688,7 +699,8 @@ void read_respectively(const std::vector<Token>& tokens, std::vector<StatedValue
             continue;
         }
         if (t.kind != TokenKind::Word ||
-            (!is(Lex::Coordinator, t.text) && (is_phrase_break_word(t.text) || is(Lex::SubjectPronoun, t.text))))
+            (!is(Lex::Coordinator, t.text) && !goes_through(tokens, from - 1, link, false) &&
+             (is_phrase_break_word(t.text) || is(Lex::SubjectPronoun, t.text))))
             break;
         --from;
     }
