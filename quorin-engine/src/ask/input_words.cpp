@@ -29,6 +29,8 @@ void add_capability_stems(WordSet& stems, const Capability& capability) {
 bool observes_data(const InputDecl& input) {
     const auto meaning = tokenize_text(input.meaning);
     for (const auto& t : meaning) {
+        // What it is of or under, or an aside, says nothing of what it is ("control values c_i (same draws)").
+        if (t.kind == TokenKind::Symbol && t.raw == "(" && t.spaced) break;
         if (t.kind != TokenKind::Word) continue;
         if (is(Lex::MeaningStop, t.text)) break;
         if (is(Lex::ObservedMeaning, t.text)) return true;

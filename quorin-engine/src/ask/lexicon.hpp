@@ -78,6 +78,7 @@ enum class Lex : unsigned char {
     Measure,          // units of length, mass, volume and the like, and their rates (folded)
     Time,             // time, duration, hour (stems)
     DataWord,         // data, measurement, observation: values said to be observed (folded)
+    SaysData,         // data, values, scores, readings: words that say values are data (folded)
     DataOf,           // what a probability of the data is said of: "of the evidence" (folded)
     ObservedMeaning,  // the words of an input's meaning that say it holds observed data (folded)
     MeaningStop,      // where an input's meaning stops saying what it is: "of", "under"

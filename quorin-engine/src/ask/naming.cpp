@@ -498,8 +498,13 @@ struct Reader {
             noun_phrase = tokens[k].kind != TokenKind::Word ||
                           !(tokens[k].text.ends_with("ly") || is(Lex::AsideAdverb, tokens[k].text) ||
                             is_copula(tokens[k]) || is(Lex::PredicateOpener, tokens[k].text));
-        // Its head names it; what follows only qualifies that ("(profits after costs)").
-        if (noun_phrase)
+        // Its head names it; what follows only qualifies that ("(profits after costs)"), but for the of-phrase of a
+        // head that only holds or counts ("(number of the most probable hypothesis)").
+        bool holder = noun_phrase;
+        for (std::size_t k = from; k < from + head && holder; ++k) holder = passed_over(fold_word(tokens[k].text));
+        if (holder && from + head < to && tokens[from + head].text == "of")
+            add_named(from, to);
+        else if (noun_phrase)
             add_named(from, from + head);
         else if (whole)
             add_named(named.first, named.second);

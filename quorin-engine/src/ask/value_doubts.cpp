@@ -356,8 +356,11 @@ ListName::Stand ListName::stand(std::size_t k, const std::string& w, bool phrase
         k > 0 && named(k - 1) && tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].text);
     if (lw_.symbols.contains(w) && !lw_.own.contains(stem_word(w)) && modified(k) == k && !modified_here)
         return Stand::Other;
-    if (passed_over(w) || holds_any_values(w) || names_rows_or_columns(w) || is(Lex::GenericQuantity, w))
-        return k == head_ && names_data(w) && !lw_.data && lw_.other_data ? Stand::Other : Stand::Holds;
+    if (passed_over(w) || holds_any_values(w) || names_rows_or_columns(w) || is(Lex::GenericQuantity, w)) {
+        if (k == head_ && names_data(w) && !lw_.data && lw_.other_data) return Stand::Other;
+        // Observed data is said to be data by a word of data, not by the table or list that holds it.
+        return !lw_.data || is(Lex::SaysData, w) ? Stand::Holds : Stand::Passed;
+    }
     const std::string stem = stem_word(w);
     // A word the input's texts say of its layout ("one row per action") lays it out; it names it only where it
     // heads them ("monetary outcomes").
