@@ -159,6 +159,10 @@ bool links_as_verb(const Token& t) {
            (links_to_copula(t) && !is(Lex::LinkPreposition, t.text));
 }
 
+// A copula or a verb like one ("came to"), whose subject names the value; not a participle ("given by"), which
+// the noun right before it names.
+bool makes_a_subject(const Token& t) { return is_copula(t) || is(Lex::LinkVerb, t.text); }
+
 // A plural noun ("calls", "times"), which names the values before it.
 bool looks_plural(std::string_view w) {
     if (fold_word(w) != w) return true;
@@ -365,7 +369,7 @@ struct Reader {
         const std::size_t link = std::max(v.name.second, lo);
         bool subject = false;
         for (std::size_t k = link; k < v.at; ++k)
-            subject = subject || (tokens[k].kind == TokenKind::Word && links_as_verb(tokens[k]));
+            subject = subject || (tokens[k].kind == TokenKind::Word && makes_a_subject(tokens[k]));
         std::size_t j = link;
         bool side = true;      // what was read since the value says nothing of what it is
         bool crossed = false;  // a comma was crossed with nothing said between
@@ -731,7 +735,8 @@ void read_respectively(const std::vector<Token>& tokens, std::vector<StatedValue
         std::erase_if(v.naming, [&](std::size_t k) { return k < v.at && k >= from; });
         std::erase_if(v.naming, [&](std::size_t k) { return k > values[last].at; });
         Reader r{tokens, v};
-        std::size_t s = parts[i].first;
+        // Each name is the noun phrase that ends its part ("the mean of the y").
+        std::size_t s = r.name_start(parts[i].first, parts[i].second, false);
         while (s < parts[i].second && is_determiner(tokens[s].text)) ++s;
         r.add_named(s, parts[i].second);
         v.head = r.head_of(s, parts[i].second);
@@ -743,15 +748,34 @@ void read_respectively(const std::vector<Token>& tokens, std::vector<StatedValue
 // A title before a colon at the opening of the question ("Bayes action: [[0, 10], [5, 0]] (losses)") is not
 // the name of a value that a word after it names.
 void read_title(const std::vector<Token>& tokens, StatedValue& v) {
-    if (v.name.first == v.name.second || v.name.first != 0) return;
-    const bool colon =
-        std::any_of(tokens.begin() + static_cast<std::ptrdiff_t>(v.name.second),
-                    tokens.begin() + static_cast<std::ptrdiff_t>(v.at), [](const Token& t) { return t.raw == ":"; });
-    if (!colon || std::none_of(v.naming.begin(), v.naming.end(), [&](std::size_t k) { return k > v.at; })) return;
+    if (std::none_of(v.naming.begin(), v.naming.end(), [&](std::size_t k) { return k > v.at; })) return;
+    // Before a colon, from its sentence's start: a title. Linked by "of", what it is of ("the risk premium of
+    // [100, 400] (outcomes)").
+    std::size_t colon = v.at;
+    while (colon > 0 && tokens[colon - 1].raw != ":" && !is_clause_end_symbol(tokens[colon - 1]) &&
+           !is_value(tokens[colon - 1]))
+        --colon;
+    const bool titled = colon > 0 && tokens[colon - 1].raw == ":" && [&] {
+        for (std::size_t k = colon - 1; k > 0; --k) {
+            if (is_clause_end_symbol(tokens[k - 1])) return true;
+            if (is_value(tokens[k - 1])) return false;
+        }
+        return true;
+    }();
+    const bool of = tokens[v.at].kind == TokenKind::Group && v.name.second < v.at && tokens[v.name.second].text == "of";
+    // A title stands before the colon that the value follows ("Bayes action: [...] (losses)"), not a name after it.
+    if (!(titled &&
+          std::none_of(v.naming.begin(), v.naming.end(), [&](std::size_t k) { return k >= colon && k < v.at; })) &&
+        !of)
+        return;
     for (std::size_t k : v.naming)
         if (k < v.at) v.title.push_back(k);
     std::erase_if(v.naming, [&](std::size_t k) { return k < v.at; });
-    v.head = {v.name.second, v.name.second};
+    const auto after = std::find_if(v.naming.begin(), v.naming.end(), [&](std::size_t k) { return k > v.at; });
+    v.head = {*after, *after + 1};
+    for (std::size_t k = *after + 1;
+         k < tokens.size() && std::find(v.naming.begin(), v.naming.end(), k) != v.naming.end(); ++k)
+        v.head.second = k + 1;
     v.name = {v.name.second, v.name.second};
 }
 

@@ -356,6 +356,8 @@ ListName::Stand ListName::stand(std::size_t k, const std::string& w, bool phrase
         k > 0 && named(k - 1) && tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].text);
     if (lw_.symbols.contains(w) && !lw_.own.contains(stem_word(w)) && modified(k) == k && !modified_here)
         return Stand::Other;
+    // The word that heads the input's texts names it, a word of data though it be ("input values").
+    if (lw_.head.contains(stem_word(w)) && passed_over(w)) return Stand::Own;
     if (passed_over(w) || holds_any_values(w) || names_rows_or_columns(w) || is(Lex::GenericQuantity, w)) {
         if (k == head_ && names_data(w) && !lw_.data && lw_.other_data) return Stand::Other;
         // Observed data is said to be data by a word of data, not by the table or list that holds it.
@@ -388,11 +390,16 @@ ListName::Stand ListName::stand(std::size_t k, const std::string& w, bool phrase
     if (!meaning_kind_of(stem) && !is_share_word(stem) && (lw_.capability.contains(stem) || lw_.others.contains(stem)))
         return Stand::Passed;
     if (parse_unit(tokens[k].raw) || is(Lex::Measure, w)) return Stand::Passed;
-    // A plain adjective of the input's own noun ("the possible outcomes"), which makes it no other quantity; not
-    // of a word that only holds values ("snorkel matrix"), which leaves the adjective to say what they are.
+    // A plain adjective or a possessive of the input's own noun ("the possible outcomes", "the firm's payoffs"),
+    // which makes it no other quantity; not of a word that only holds values ("snorkel matrix", "Zorgle's table"),
+    // which leaves the adjective to say what they are.
     if (const std::size_t noun = modified(k); noun != k && !meaning_kind_of(stem) && !is_share_word(stem)) {
         const std::string n = fold_word(without_apostrophes(tokens[noun].text));
-        if (!passed_over(n) && !holds_any_values(n) && lw_.own.contains(stem_at(noun))) return Stand::Passed;
+        const std::string noun_stem = stem_at(noun);
+        const bool holder = is(Lex::Container, n) || is(Lex::TablePart, n);
+        if ((lw_.head.contains(noun_stem) && !holder) ||
+            (!passed_over(n) && !holds_any_values(n) && lw_.own.contains(noun_stem)))
+            return Stand::Passed;
     }
     return Stand::NoWord;
 }
@@ -560,13 +567,16 @@ std::optional<std::string> unread_clause_word(const ValueContext& cx, const Stat
 
 }  // namespace
 
-// Written with the input's symbol, or with a symbol its meaning writes ("a_i = [...]" for the parameters a_i).
+// Written with the input's symbol, or with a symbol its meaning writes ("a_i = [...]" for the parameters a_i,
+// "P(A_i) [...]"), before an "=" or as its name.
 bool named_by_symbol(const ValueContext& cx, const StatedValue& v, const InputWords& lw, const InputDecl& input) {
-    if (!v.symbol) return false;
-    const std::string said = to_lower(cx.tokens[*v.symbol].text);
-    if (said == to_lower(input.symbol)) return true;
-    return said.find_first_of("_0123456789") != std::string::npos &&
-           std::any_of(lw.meaning.begin(), lw.meaning.end(), [&](const Token& t) { return t.text == said; });
+    const auto symbol = [&](std::size_t k) {
+        const std::string said = to_lower(cx.tokens[k].text);
+        if (said == to_lower(input.symbol)) return true;
+        return said.find_first_of("_0123456789") != std::string::npos &&
+               std::any_of(lw.meaning.begin(), lw.meaning.end(), [&](const Token& t) { return t.text == said; });
+    };
+    return (v.symbol && symbol(*v.symbol)) || std::any_of(v.naming.begin(), v.naming.end(), symbol);
 }
 
 std::optional<std::string> said_with_doubt(const ValueContext& cx, std::size_t position, std::size_t span,
