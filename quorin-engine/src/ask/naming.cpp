@@ -708,7 +708,7 @@ void read_respectively(const std::vector<Token>& tokens, std::vector<StatedValue
             continue;
         }
         if (t.kind != TokenKind::Word ||
-            (!is(Lex::Coordinator, t.text) && !goes_through(tokens, from - 1, link, false) &&
+            (!is(Lex::Coordinator, t.text) && t.text != "of" && !goes_through(tokens, from - 1, link, false) &&
              (is_phrase_break_word(t.text) || is(Lex::SubjectPronoun, t.text))))
             break;
         --from;
@@ -735,8 +735,7 @@ void read_respectively(const std::vector<Token>& tokens, std::vector<StatedValue
         std::erase_if(v.naming, [&](std::size_t k) { return k < v.at && k >= from; });
         std::erase_if(v.naming, [&](std::size_t k) { return k > values[last].at; });
         Reader r{tokens, v};
-        // Each name is the noun phrase that ends its part ("the mean of the y").
-        std::size_t s = r.name_start(parts[i].first, parts[i].second, false);
+        std::size_t s = parts[i].first;
         while (s < parts[i].second && is_determiner(tokens[s].text)) ++s;
         r.add_named(s, parts[i].second);
         v.head = r.head_of(s, parts[i].second);

@@ -418,6 +418,11 @@ ListName::Judged ListName::judge(const std::vector<std::size_t>& words) const {
         if (t.kind != TokenKind::Word) continue;
         if (k < v_.at && is_phrase_break_word(t.text) && !is(Lex::Be, t.text) && !is(Lex::Coordinator, t.text))
             phrase = true;
+        // The input's symbol, however short ("the y").
+        if (t.text == to_lower(input_.symbol)) {
+            j.own = held = true;
+            continue;
+        }
         for (auto piece : split_on(without_apostrophes(t.text), '-')) {
             const std::string w = fold_word(piece);
             if (utf8_char_count(w) < 3 || w.find_first_of("0123456789_") != std::string::npos ||
@@ -493,7 +498,10 @@ std::optional<std::string> list_name_doubt(const ValueContext& cx, const StatedV
         return j.doubt;
     }
     // Not the subject of a copula ("the chance of the evidence under each is [...]"), which its head names.
-    const bool linked = v.name.second < v.at;
+    bool linked = false;
+    for (std::size_t k = v.name.second; k < v.at; ++k)
+        linked = linked || (cx.tokens[k].kind == TokenKind::Word &&
+                            (is(Lex::Copula, cx.tokens[k].text) || is(Lex::LinkVerb, cx.tokens[k].text)));
     const auto of =
         std::find_if(before.rbegin(), before.rend(), [&](std::size_t k) { return cx.tokens[k].text == "of"; });
     if (of != before.rend() && !linked) {
