@@ -844,9 +844,10 @@ void read_clauses(const std::vector<Token>& tokens, std::vector<StatedValue>& va
 
 std::size_t to_question(const View& view, std::size_t p, std::size_t n) { return p < view.at.size() ? view.at[p] : n; }
 
+// A range runs to the next token kept, with any dropped before it ("(" before a value in brackets of its own).
 Range to_question(const View& view, Range r, std::size_t n) {
     if (r.first >= r.second) return {to_question(view, r.first, n), to_question(view, r.first, n)};
-    return {to_question(view, r.first, n), to_question(view, r.second - 1, n) + 1};
+    return {to_question(view, r.first, n), to_question(view, r.second, n)};
 }
 
 void to_question(const View& view, std::vector<std::size_t>& at, std::size_t n) {

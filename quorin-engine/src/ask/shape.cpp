@@ -313,7 +313,8 @@ std::pair<std::size_t, std::size_t> naming_words(const std::vector<Token>& token
         return false;
     };
     if (holds(v.noun_after) && !holds(v.name)) return v.noun_after;
-    return {v.name.first, v.at};
+    // A name said respectively stands apart from its value.
+    return {v.name.first, v.respective ? v.name.second : v.at};
 }
 
 std::vector<QualifyingWord> qualifying_words(const std::vector<Token>& tokens, const StatedValue& v, std::size_t span,
