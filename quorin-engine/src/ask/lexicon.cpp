@@ -159,8 +159,8 @@ const ClassEntries kClasses[] = {
     {Lex::Favour, Form::Stem, {"favour", "favor"}},
     {Lex::OtherOutcome,
      Form::Stem,
-     {"non", "fail", "failure", "lose", "losing", "lost", "loser", "miss", "missed", "missing", "wrong", "negative",
-      "complement", "opposite", "unsuccessful", "unfavourable", "unfavorable", "null"}},
+     {"false", "non", "fail", "failure", "lose", "losing", "lost", "loser", "miss", "missed", "missing", "wrong",
+      "negative", "complement", "opposite", "unsuccessful", "unfavourable", "unfavorable", "null"}},
     {Lex::Transform,
      Form::Stem,
      {"squared", "square", "root", "sqrt", "log", "log10", "ln", "logarithm", "logit", "inverse", "reciprocal",
@@ -190,7 +190,7 @@ const ClassEntries kClasses[] = {
      Form::Stem,
      {"probability", "probabilities", "proportion", "fraction", "share", "percent", "percentage", "prevalence",
       "frequency", "chance"}},
-    {Lex::TurnsNumber, Form::Stem, {"negative", "complement", "opposite"}},
+    {Lex::TurnsNumber, Form::Stem, {"negative", "complement", "opposite", "false"}},
 };
 
 // The kinds, in the order a word is looked for in them.

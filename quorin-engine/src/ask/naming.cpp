@@ -866,6 +866,11 @@ std::vector<StatedValue> stated_values(const std::vector<Token>& question) {
         if (is_value(tokens[at])) read_place(tokens, out, at);
     for (std::size_t i = 0; i < out.size(); ++i) {
         std::size_t lo = i > 0 ? out[i - 1].at + 1 : 0;
+        // What a copula after the previous value says it is ("[...] are the variances of the measurements [...]").
+        if (i > 0 && lo < out[i].at && is(Lex::Be, tokens[lo].text)) {
+            const auto said = read_quantity_phrase(tokens, lo + 1, out[i].at);
+            if (!said.head.empty()) lo = said.at[said.head.size() - 1] + 1;
+        }
         for (std::size_t k = lo; k < out[i].at; ++k)
             if (is_clause_end_symbol(tokens[k])) lo = k + 1;
         Reader{tokens, out[i]}.read_before(lo, i > 0 ? &out[i - 1] : nullptr);

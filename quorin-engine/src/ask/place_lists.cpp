@@ -22,6 +22,7 @@ constexpr std::size_t kMaxRunNumbers = 2000;
 struct StatedList {
     std::size_t position;  // the group token, or the first number of the run
     JsonValue value;
+    std::size_t last = position;  // the last number of the run
 };
 
 bool has_list_input(const Capability& capability) {
@@ -106,7 +107,7 @@ std::vector<StatedList> find_lists(PlacementState& state) {
                     value.push(json_number_from_double(tokens[k].value));
                     state.used_tokens[k] = true;
                 }
-                lists.push_back({p, std::move(value)});
+                lists.push_back({p, std::move(value), run.back()});
                 p = run.back() + 1;
                 continue;
             }
@@ -141,7 +142,9 @@ bool place_list(PlacementState& state, const StatedList& list, const InputDecl& 
         doubt = "'" + state.tokens[list.position].raw + "' gives the ends of an interval, not a list of data";
         data = false;
     } else {
-        doubt = said_with_doubt(value_context(state), list.position, 0, input);
+        const ValueContext cx = value_context(state);
+        doubt = part_of_a_run(cx, list.position, list.last);
+        if (!doubt) doubt = said_with_doubt(cx, list.position, 0, input);
     }
     if (doubt) {
         state.reading.doubts.push_back(std::move(*doubt));

@@ -130,6 +130,39 @@ void place_numbers(PlacementState& state) {
         return true;
     });
 
+    // A run of numbers named after its last number ("4, 6 and 5 quorbles") is placed whole or not at all.
+    const auto placed_of_run = [&](const StatedValue& v) {
+        return std::count_if(m.pairs.begin(), m.pairs.end(), [&](const auto& pair) {
+            const std::size_t p = numbers[pair.first].position;
+            return p >= v.run.first && p < v.run.second;
+        });
+    };
+    std::vector<std::size_t> runs_in_part;
+    for (const auto& [r, c] : m.pairs) {
+        const StatedValue* v = stated_value(state.shape, numbers[r].position);
+        if (!v || v->run.first == v->run.second || std::count(runs_in_part.begin(), runs_in_part.end(), v->run.first))
+            continue;
+        const StatedValue* last = stated_value(state.shape, v->run.second - 1);
+        const bool named_after =
+            last && std::any_of(last->naming.begin(), last->naming.end(), [&](std::size_t k) { return k > last->at; });
+        const auto in_run =
+            std::count_if(state.shape.values.begin(), state.shape.values.end(),
+                          [&](const StatedValue& o) { return o.at >= v->run.first && o.at < v->run.second; });
+        if (named_after && placed_of_run(*v) < in_run) runs_in_part.push_back(v->run.first);
+    }
+    for (std::size_t first : runs_in_part) {
+        const StatedValue* v = stated_value(state.shape, first);
+        std::erase_if(m.pairs, [&](const auto& pair) {
+            const std::size_t p = numbers[pair.first].position;
+            if (p < v->run.first || p >= v->run.second) return false;
+            ++state.reading.unread;
+            return true;
+        });
+        std::size_t end = v->run.second;
+        while (end > first && tokens[end - 1].kind != TokenKind::Number) --end;
+        state.reading.doubts.push_back("'" + written(tokens, v->run.first, end) + "' is one list, read only in part");
+    }
+
     // A number taken for an input while the words around it name a result: say so, keep it.
     for (const auto& [r, c] : m.pairs) {
         const FreeNumber& n = numbers[r];

@@ -625,8 +625,11 @@ std::optional<std::string> said_with_doubt(const ValueContext& cx, std::size_t p
 
 std::optional<std::string> part_of_a_run(const ValueContext& cx, std::size_t first, std::size_t last) {
     const StatedValue* v = stated_value(cx.shape, first);
-    if (!v || v->run.first != first || v->run.second <= last + 1) return std::nullopt;
-    return "'" + written(cx.tokens, v->run.first, v->run.second) + "' is one list, read only in part";
+    if (!v || v->run.first != first) return std::nullopt;
+    std::size_t end = v->run.second;  // past the run's last number
+    while (end > first && cx.tokens[end - 1].kind != TokenKind::Number) --end;
+    if (end <= last + 1) return std::nullopt;
+    return "'" + written(cx.tokens, v->run.first, end) + "' is one list, read only in part";
 }
 
 }  // namespace quorin
