@@ -259,6 +259,9 @@ struct Reader {
 
     void layout(std::size_t k) { v.layout.push_back(k); }
 
+    // A noun after the value that names it ("4 successes"), which a phrase past a comma before it does not.
+    bool named_after(Range r) const { return r.first < r.second && looks_plural(tokens[r.second - 1].text); }
+
     bool has_content(Range r) const {
         for (std::size_t k = r.first; k < r.second; ++k)
             if (tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].text)) return true;
@@ -313,7 +316,7 @@ struct Reader {
             // A subject pronoun opens a clause of its own ("Over 5 days I counted 2, 0 and 1"), whose verb is no
             // name ("we recorded first order of [...]").
             if (is(Lex::SubjectPronoun, t.text)) {
-                if (k < end && (links_as_verb(tokens[k]) || is(Lex::ReportingVerb, tokens[k].text))) ++k;
+                if (k < end && tokens[k].kind == TokenKind::Word) v.measure.push_back(k++);
                 break;
             }
             if (!through && (is_phrase_break_word(t.text) || is(Lex::ReportingVerb, t.text) ||
@@ -453,8 +456,9 @@ struct Reader {
             subject = subject || (linked && tokens[e].kind == TokenKind::Word);
             // Past a comma, the words before it name another value ("12 successes, 20 trials") unless something
             // said of this one stands between, or they link to it.
-            if (crossed && !apart && !linked && previous && s < previous->noun_after.second &&
-                s >= previous->noun_after.first)
+            if (crossed && !apart && !linked &&
+                ((previous && s < previous->noun_after.second && s >= previous->noun_after.first) ||
+                 named_after(v.noun_after)))
                 break;
             j = e;
             const std::size_t start = name_start(s, j, subject);
@@ -783,6 +787,7 @@ void read_title(const std::vector<Token>& tokens, StatedValue& v) {
 void read_runs(const std::vector<Token>& tokens, std::vector<StatedValue>& values) {
     for (std::size_t i = 0; i < values.size();) {
         std::size_t j = i;
+        bool listed = false;  // a comma parts two of its numbers: a written list, not "2 and 20 trials"
         while (j + 1 < values.size() && tokens[values[j].at].kind == TokenKind::Number &&
                tokens[values[j + 1].at].kind == TokenKind::Number) {
             std::size_t q = values[j].at + 1;
@@ -791,9 +796,15 @@ void read_runs(const std::vector<Token>& tokens, std::vector<StatedValue>& value
             const bool also = q < tokens.size() && tokens[q].text == "and";
             if (also) ++q;
             if ((!comma && !also) || q != values[j + 1].at) break;
+            // The number after "and" that a comma and another number follow starts a list of its own ("1, 2, 3
+            // and 4, 5").
+            if (also && q + 2 < tokens.size() && tokens[q + 1].raw == "," && tokens[q + 2].kind == TokenKind::Number)
+                break;
+            listed = listed || comma;
             ++j;
+            if (also) break;
         }
-        if (j > i) {
+        if (j > i && listed) {
             std::vector<std::size_t> tail;
             for (std::size_t k : values[j].naming)
                 if (k > values[j].at) tail.push_back(k);

@@ -120,6 +120,14 @@ std::optional<std::string> kind_doubt(const ValueContext& cx, const StatedValue&
 
 // ---- The name of a number ----
 
+// A word of money, a measure or a time: what a value is measured in.
+bool is_unit_word_or_money(const Token& t) {
+    return is_money_word(t.text) || is(Lex::Measure, t.text) || is_time_word(stem_word(fold_word(t.text)));
+}
+
+// A plural noun that counts things ("observations", "tests"), not a quantity said in the plural ("odds").
+bool looks_counted(std::string_view w) { return fold_word(w) != w && !is_stem(Lex::RatioWord, stem_word(w)); }
+
 // The letters of `w` are the initials of consecutive words of the text ("sd" of "standard deviation").
 bool initials_in(std::string_view w, const std::vector<Token>& text) {
     for (std::size_t k = 0, i = 0; w.size() >= 2 && k + w.size() <= text.size(); ++k, i = 0) {
@@ -129,12 +137,9 @@ bool initials_in(std::string_view w, const std::vector<Token>& text) {
     return false;
 }
 
-// The head of a value's name: what is said before it, else after it; none for a distribution's parameters or a
-// value written with the input's symbol.
-std::optional<std::pair<std::size_t, std::size_t>> name_head(const ValueContext& cx, const StatedValue& v,
-                                                             const InputWords& lw, const InputDecl& input) {
-    // Named by the noun after it ("A log shows 4 successes") where that holds the input's word and the words
-    // before it do not.
+// Named by the noun after it ("A log shows 4 successes") where that holds the input's word and the words before it
+// do not.
+bool named_after_it(const ValueContext& cx, const StatedValue& v, const InputWords& lw) {
     const auto holds_own = [&](std::pair<std::size_t, std::size_t> r) {
         for (std::size_t k = r.first; k < r.second; ++k)
             if (cx.tokens[k].kind == TokenKind::Word)
@@ -142,7 +147,14 @@ std::optional<std::pair<std::size_t, std::size_t>> name_head(const ValueContext&
                     if (lw.texts.contains(fold_word(without_apostrophes(piece)))) return true;
         return false;
     };
-    auto [from, to] = holds_own(v.noun_after) && !holds_own(v.name) ? v.noun_after : v.head;
+    return holds_own(v.noun_after) && !holds_own(v.name);
+}
+
+// The head of a value's name: what is said before it, else after it; none for a distribution's parameters or a
+// value written with the input's symbol.
+std::optional<std::pair<std::size_t, std::size_t>> name_head(const ValueContext& cx, const StatedValue& v,
+                                                             const InputWords& lw, const InputDecl& input) {
+    auto [from, to] = named_after_it(cx, v, lw) ? v.noun_after : v.head;
     while (from < to && is_stop_word(cx.tokens[from].text)) ++from;
     if (from == to || parameters(cx, v) || (v.symbol && to_lower(cx.tokens[*v.symbol].text) == to_lower(input.symbol)))
         return std::nullopt;
@@ -245,6 +257,38 @@ std::optional<std::string> other_quantity_doubt(const ValueContext& cx, const St
         if (!noun) noun = stem;
     }
     return std::nullopt;
+}
+
+// A number named by a word nobody uses, or by a count of things where the input is no count: the noun that
+// heads the name said right before it ("quorble = 21", "observations 2" for a standard deviation).
+std::optional<std::string> unknown_name_doubt(const ValueContext& cx, const StatedValue& v, const InputWords& lw,
+                                              const InputDecl& input) {
+    const auto& tokens = cx.tokens;
+    if (v.head.first >= v.head.second || v.head.first > v.at || parameters(cx, v) ||
+        (v.symbol && to_lower(tokens[*v.symbol].text) == to_lower(input.symbol)) || named_after_it(cx, v, lw))
+        return std::nullopt;
+    // Said right before it, or linked to it by "=", ":" or a copula.
+    std::size_t noun = v.head.second;
+    while (noun > v.head.first && (tokens[noun - 1].kind != TokenKind::Word || is_stop_word(tokens[noun - 1].text)))
+        --noun;
+    if (noun == v.head.first) return std::nullopt;
+    const Token& t = tokens[--noun];
+    const std::string w = fold_word(without_apostrophes(t.text));
+    const std::string stem = stem_word(w);
+    if (t.text == to_lower(input.symbol) || utf8_char_count(w) < 3 ||
+        w.find_first_of("0123456789_-") != std::string::npos || passed_over(w) || is_unit_word_or_money(t))
+        return std::nullopt;
+    if (lw.own.contains(stem) || lw.own.contains(spelled_stem(w)) || initials_in(w, lw.meaning)) {
+        // A count of things said before it that is no word of what the input is ("observations 2").
+        if (!lw.whole && looks_counted(t.text) && !lw.head.contains(stem) && !lw.head.contains(spelled_stem(w)) &&
+            !is_share_word(stem))
+            return said_with(cx, noun, v.at) + ", as it counts what " + input.symbol + " is not";
+        return std::nullopt;
+    }
+    if (cx.words.said.contains(stem) || cx.words.said.contains(w) || meaning_kind_of(stem) || is_share_word(stem) ||
+        lw.others.contains(stem) || is(Lex::More, t.text) || is_stem(Lex::Layout, stem))
+        return std::nullopt;
+    return said_with(cx, noun, v.at) + ", as it is no word of " + input.symbol;
 }
 
 // A number named after it by a plural noun counts those things ("16 observations", "2 positive tests"): it is no
@@ -614,6 +658,7 @@ std::optional<std::string> said_with_doubt(const ValueContext& cx, std::size_t p
     if (!lw.list) {
         if (auto d = other_quantity_doubt(cx, *v, lw, input)) return d;
         if (auto d = count_doubt(cx, *v, lw, input)) return d;
+        if (auto d = unknown_name_doubt(cx, *v, lw, input)) return d;
     }
     if (const auto h = name_head(cx, *v, lw, input))
         if (auto d = head_doubt(cx, *v, *h, lw, input)) return d;
