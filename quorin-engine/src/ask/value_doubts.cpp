@@ -276,8 +276,14 @@ std::optional<std::string> unknown_name_doubt(const ValueContext& cx, const Stat
     const std::string w = fold_word(without_apostrophes(t.text));
     const std::string stem = stem_word(w);
     if (t.text == to_lower(input.symbol) || utf8_char_count(w) < 3 ||
-        w.find_first_of("0123456789_-") != std::string::npos || passed_over(w) || is_unit_word_or_money(t))
+        w.find_first_of("0123456789_-") != std::string::npos || is_unit_word_or_money(t))
         return std::nullopt;
+    // Observations, readings or samples counted ("observations = 21").
+    if (passed_over(w)) {
+        if (!lw.whole && names_data(w) && looks_counted(t.text) && !lw.head.contains(stem))
+            return said_with(cx, noun, v.at) + ", as it counts what " + input.symbol + " is not";
+        return std::nullopt;
+    }
     if (lw.own.contains(stem) || lw.own.contains(spelled_stem(w)) || initials_in(w, lw.meaning)) {
         // A count of things said before it that is no word of what the input is ("observations 2").
         if (!lw.whole && looks_counted(t.text) && !lw.head.contains(stem) && !lw.head.contains(spelled_stem(w)) &&
