@@ -273,11 +273,14 @@ std::optional<std::string> unknown_name_doubt(const ValueContext& cx, const Stat
         --noun;
     if (noun == v.head.first) return std::nullopt;
     const Token& t = tokens[--noun];
-    const std::string w = fold_word(without_apostrophes(t.text));
+    // A compound names by its last piece ("prior pseudo-observations").
+    const auto pieces = split_on(without_apostrophes(t.text), '-');
+    const std::string w = fold_word(pieces.back());
     const std::string stem = stem_word(w);
     if (t.text == to_lower(input.symbol) || utf8_char_count(w) < 3 ||
-        w.find_first_of("0123456789_-") != std::string::npos || is_unit_word_or_money(t))
+        w.find_first_of("0123456789_") != std::string::npos || is_unit_word_or_money(t))
         return std::nullopt;
+
     // Observations, readings or samples counted ("observations = 21").
     if (passed_over(w)) {
         if (!lw.whole && names_data(w) && looks_counted(t.text) && !lw.head.contains(stem))
