@@ -119,7 +119,7 @@ const ClassEntries kClasses[] = {
     {Lex::Money,
      Form::Folded,
      {"dollar", "usd", "eur", "euro", "gbp", "pound", "cent", "yen", "thousand", "million", "billion", "k", "$",
-      "\u20ac", "\u00a3"}},
+      "\u20ac", "\u00a3", "money", "cash"}},
     {Lex::MoneyCount, Form::Folded, {"thousand", "million", "billion", "k"}},
     {Lex::MoneyQualifier, Form::Text, {"net", "gross", "unit"}},
     {Lex::Measure,
@@ -181,7 +181,8 @@ const ClassEntries kClasses[] = {
      {"cost", "loss", "regret", "penalty", "expense", "damage", "charge", "fee", "liability", "fine", "spending"}},
     {Lex::Gain,
      Form::Stem,
-     {"payoff", "gain", "profit", "reward", "revenue", "income", "return", "earnings", "yield", "prize", "winnings"}},
+     {"payoff", "gain", "profit", "reward", "revenue", "income", "return", "earnings", "yield", "prize", "winnings",
+      "payout", "takings", "jackpot", "proceeds", "bonus", "dividend"}},
     {Lex::Outcome,
      Form::Stem,
      {"success", "successes", "succeed", "successful", "favour", "favor", "positive", "win", "winning", "event",
@@ -229,10 +230,23 @@ const std::vector<Fellows> kFellows = {
      false,
      {"outcome", "amount", "prize", "wealth", "winnings", "payout", "pay", "gamble", "lottery", "bet", "prospect",
       "ticket", "final", "terminal", "ending"}},
-    // Uncertainties are standard uncertainties; strata make up a population.
-    {"uncertainty", false, {"standard"}},
+    // Monetary outcomes are what a gamble gains or returns.
+    {"monetary", false, {"gain", "profit", "return", "reward", "payoff"}},
+    // Uncertainties are standard uncertainties, standard deviations; strata make up a population.
+    {"uncertainty", false, {"standard", "deviation", "sd", "sigma"}},
+    {"deviation", false, {"sd", "sigma", "deviation"}},
     {"stratum", false, {"population"}},
+    // Coefficients multiply; concentrations are a Dirichlet's parameters.
+    {"coefficient", false, {"multiplier"}},
+    {"concentration", false, {"parameter"}},
+    // Counts are numbers or tallies of events; means are averages; weights that sum to 1 are shares.
+    {"count", false, {"number", "tally"}},
+    {"mean", false, {"average"}},
+    {"weight", false, {"share", "proportion", "fraction"}},
 };
+
+// A noun that, after a word, names what that word names: "correlation coefficients" are correlations.
+const std::vector<std::pair<std::string_view, std::string_view>> kCompoundFellows = {{"correlation", "coefficient"}};
 
 const std::vector<std::pair<std::string_view, std::string_view>> kPlurals = {
     {"stratum", "strata"}, {"criterion", "criteria"}, {"index", "indices"}, {"datum", "data"}};
@@ -400,6 +414,12 @@ std::size_t link_phrase_at(const std::vector<Token>& tokens, std::size_t k) {
 }
 
 const std::vector<Fellows>& fellow_words() { return kFellows; }
+
+bool names_as_compound(std::string_view modifier, std::string_view noun) {
+    const std::string m = fold_word(modifier), n = fold_word(noun);
+    return std::any_of(kCompoundFellows.begin(), kCompoundFellows.end(),
+                       [&](const auto& p) { return p.first == m && p.second == n; });
+}
 
 const std::vector<std::pair<std::string_view, std::string_view>>& irregular_plurals() { return kPlurals; }
 

@@ -133,6 +133,8 @@ struct Fellows {
     std::vector<std::string_view> fellows;  // as written
 };
 const std::vector<Fellows>& fellow_words();
+// A noun that after this modifier names what the modifier names ("correlation coefficients").
+bool names_as_compound(std::string_view modifier, std::string_view noun);
 // Plurals that folding does not know: singular, plural.
 const std::vector<std::pair<std::string_view, std::string_view>>& irregular_plurals();
 

@@ -423,6 +423,10 @@ ListName::Stand ListName::stand(std::size_t k, const std::string& w, bool phrase
     if (lw_.own.contains(stem) || lw_.own.contains(spelled_stem(w)) ||
         (lw_.probability_of_data && is_share_word(stem) && of_data(k)))
         return Stand::Own;
+    // A compound of the input's own head word ("correlation coefficients").
+    if (k > 0 && named(k - 1) && tokens[k - 1].kind == TokenKind::Word && names_as_compound(tokens[k - 1].text, w) &&
+        lw_.head.contains(stem_word(fold_word(tokens[k - 1].text))))
+        return Stand::Own;
     if ((lw_.others.contains(stem) || lw_.said_of_others.contains(stem)) && other_quantity(k, stem) == Stand::Other)
         return Stand::Other;
     // What was counted, unless it is a time or money ("2 returns", not "2 hours").
@@ -476,7 +480,13 @@ ListName::Judged ListName::judge(const std::vector<std::size_t>& words) const {
             j.own = held = true;
             continue;
         }
-        for (auto piece : split_on(without_apostrophes(t.text), '-')) {
+        const auto pieces = split_on(without_apostrophes(t.text), '-');
+        // A compound named by its last piece ("variance-covariance matrix").
+        if (pieces.size() > 1 && lw_.own.contains(stem_word(fold_word(pieces.back())))) {
+            j.own = held = true;
+            continue;
+        }
+        for (auto piece : pieces) {
             const std::string w = fold_word(piece);
             if (utf8_char_count(w) < 3 || w.find_first_of("0123456789_") != std::string::npos ||
                 (is_stop_word(w) && !is_dataset_word(w)))
@@ -612,10 +622,21 @@ bool accounted(const ValueContext& cx, const InputWords& lw, std::size_t k, std:
 std::optional<std::string> unread_clause_word(const ValueContext& cx, const StatedValue& v, const InputWords& lw,
                                               const InputDecl& input) {
     const auto& tokens = cx.tokens;
+    // A title before a colon that opens the clause ("Uncertainty of a sum: [...]"), in the capability's words.
+    std::size_t titled = v.clause.first;
+    for (std::size_t k = v.clause.first; k < v.clause.second && k < v.at; ++k)
+        if (tokens[k].raw == ":") {
+            titled = k;
+            break;
+        }
+    for (std::size_t k = v.clause.first; k < titled && titled < v.at; ++k)
+        if (tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].text) &&
+            !cx.words.said.contains(stem_word(fold_word(without_apostrophes(split_on(tokens[k].text, '-').back())))))
+            titled = v.clause.first;
     for (std::size_t k = v.clause.first; k < v.clause.second && k < tokens.size(); ++k) {
         const Token& t = tokens[k];
         if (t.kind != TokenKind::Word || read_elsewhere(cx, v, k)) continue;
-        const bool title = holds(v.title, k);
+        const bool title = holds(v.title, k) || k < titled;
         for (auto piece : split_on(without_apostrophes(t.text), '-')) {
             const std::string w = fold_word(piece);
             if (utf8_char_count(w) < 3 || w.find_first_of("0123456789_") != std::string::npos) continue;
