@@ -67,7 +67,7 @@ std::string result_named(const OutputDecl& out) {
     };
     while (!words.empty() && (is_article(words.back()) || is_phrase_break_word(words.back()) || capitals(words.back())))
         words.pop_back();
-    if (!words.empty() && (words.front() == "its" || words.front() == "the")) words.erase(words.begin());
+    if (!words.empty() && is(Lex::ResultLead, words.front())) words.erase(words.begin());
     // A formula with no word but a short name ("U = k u_c", "Var y"), by its symbol when that is
     // written in words (expanded_uncertainty); a probability by its formula.
     const auto pieces = split_on(out.symbol, '_');
@@ -418,7 +418,7 @@ std::optional<std::string> asked_condition_doubt(const PlacementState& state, co
                                                  const std::vector<Token>& meaning) {
     const auto [from, to] = state.shape.condition;
     if (from == to || std::any_of(meaning.begin(), meaning.end(), [](const Token& t) {
-            return t.raw.find('|') != std::string::npos || t.text == "given" || t.text == "after";
+            return t.raw.find('|') != std::string::npos || is(Lex::Conditioned, t.text);
         }))
         return std::nullopt;
     // A word of another of the capability's quantities sets it ("when x3 is fixed"); words of none
@@ -438,7 +438,7 @@ std::optional<std::string> condition_doubt(const PlacementState& state, const Ou
     std::size_t k = 0;
     for (int depth = 0; k < meaning.size(); ++k) {
         depth += meaning[k].raw == "(" ? 1 : meaning[k].raw == ")" ? -1 : 0;
-        if (depth == 0 && (meaning[k].text == "when" || meaning[k].text == "if")) break;
+        if (depth == 0 && is(Lex::HoldsWhen, meaning[k].text)) break;
     }
     if (k == meaning.size()) return asked_condition_doubt(state, answered, meaning);
     std::vector<std::size_t> at;
@@ -592,8 +592,7 @@ std::optional<std::string> other_result_doubt(const PlacementState& state, const
     const auto side = side_of(capability, answered);
     std::vector<std::size_t> picked(phrase.at.begin() + static_cast<std::ptrdiff_t>(phrase.head.size()),
                                     phrase.at.end());
-    if (!picked.empty() && picked.back() + 1 < tokens.size() &&
-        (tokens[picked.back() + 1].text == "that" || tokens[picked.back() + 1].text == "which"))
+    if (!picked.empty() && picked.back() + 1 < tokens.size() && is(Lex::RelativeOpener, tokens[picked.back() + 1].text))
         for (std::size_t k = picked.back() + 1; k < state.shape.clause_end && tokens[k].raw != ","; ++k)
             picked.push_back(k);
     const auto wanted = side_of_words(tokens, picked);

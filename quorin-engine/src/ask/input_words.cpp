@@ -203,6 +203,7 @@ InputWords input_words(const Engine& engine, const Capability& capability, std::
     read_texts(lw, input);
     lw.list = takes_a_list(input);
     lw.whole = input.type == "integer";
+    lw.counts = lw.own.contains(stem_word("count"));
     lw.data = sh.data[at];
     for (std::size_t i = 0; i < sh.data.size(); ++i) lw.other_data = lw.other_data || (i != at && sh.data[i]);
     return lw;

@@ -31,6 +31,7 @@ struct InputWords {
     bool other_data = false;              // another input of the capability holds the observed data
     bool list = false;                    // it takes a vector, a matrix or edges
     bool whole = false;                   // it takes a whole number: a count
+    bool counts = false;                  // its words say it counts
     // Its texts as a value's name is judged against them.
     WordSet texts;                         // input_word_set of the input
     WordSet text_stems;                    // their stems

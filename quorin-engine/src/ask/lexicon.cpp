@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <span>
 #include <unordered_map>
 
 #include "ask/words.hpp"
@@ -39,6 +40,11 @@ const ClassEntries kClasses[] = {
      {"the", "a", "an", "each", "every", "this", "that", "its", "their", "one", "first", "second", "third", "other",
       "last", "next"}},
     {Lex::SubjectPronoun, Form::Text, {"i", "we", "you", "they", "he", "she", "it", "there"}},
+    {Lex::ObjectPronoun, Form::Text, {"them", "it", "these", "those"}},
+    {Lex::ResultLead, Form::Text, {"its", "the"}},
+    {Lex::Conditioned, Form::Text, {"given", "after"}},
+    {Lex::HoldsWhen, Form::Text, {"when", "if"}},
+    {Lex::Dividing, Form::Text, {"by", "per"}},
     {Lex::Relative, Form::Text, {"that", "which", "who", "what", "whose"}},
     {Lex::RelativeOpener, Form::Text, {"which", "that"}},
     {Lex::RelativeVerb, Form::Text, {"is", "are", "was", "were", "means", "gives"}},
@@ -211,6 +217,9 @@ constexpr std::string_view kBoundPhrases[] = {
     "and under",     "and fewer",    "and less",    "and lower",  "at least",    "at most",      "no more than",
     "no fewer than", "no less than", "more than",   "fewer than", "less than",   "greater than", "higher than",
     "lower than",    "up to"};
+
+// A count of a total said in words ("18 out of 60", "3 of every 4").
+constexpr std::string_view kTotalPhrases[] = {"out of", "of every"};
 
 // Phrases that say the value follows, as tokens write them ("i.e." is "i", ".", "e", ".").
 constexpr std::string_view kLinkPhrases[] = {"as follows",  "as below",    "namely",   "that is",  "that is to say",
@@ -402,15 +411,23 @@ std::string spelled_stem(std::string_view word) {
     return stem_word(w);
 }
 
-std::size_t link_phrase_at(const std::vector<Token>& tokens, std::size_t k) {
+std::size_t phrase_at(const std::vector<Token>& tokens, std::size_t k, std::span<const std::string_view> phrases) {
     std::size_t best = 0;
-    for (auto phrase : kLinkPhrases) {
+    for (auto phrase : phrases) {
         const auto words = split_on(phrase, ' ');
         std::size_t i = 0;
         while (i < words.size() && k + i < tokens.size() && tokens[k + i].text == words[i]) ++i;
         if (i == words.size()) best = std::max(best, i);
     }
     return best;
+}
+
+std::size_t total_phrase_at(const std::vector<Token>& tokens, std::size_t k) {
+    return phrase_at(tokens, k, kTotalPhrases);
+}
+
+std::size_t link_phrase_at(const std::vector<Token>& tokens, std::size_t k) {
+    return phrase_at(tokens, k, kLinkPhrases);
 }
 
 const std::vector<Fellows>& fellow_words() { return kFellows; }

@@ -27,6 +27,11 @@ enum class Lex : unsigned char {
     PartLead,          // what stands between "each" and its noun: "each of our two plans"
     AskedLead,         // what stands before a noun read as a question verb: "the", "first", "other"
     SubjectPronoun,    // i, we, they: a clause of its own
+    ObjectPronoun,     // them, it: what a verb of calling names
+    ResultLead,        // its, the: what a result's name opens with
+    Conditioned,       // given, after: a meaning that holds a condition
+    HoldsWhen,         // when, if: where a result holds only under a condition
+    Dividing,          // by, per: a name goes on through them
     Relative,          // that, which, who, what, whose
     RelativeOpener,    // which, that before a verb of being: a relative clause
     RelativeVerb,      // is, means, gives after "which"
@@ -124,6 +129,8 @@ std::string spelled_stem(std::string_view word);
 // A phrase that says the value follows and names nothing itself ("as follows", "namely", "that is",
 // "i.e.", "viz."), read from tokens[k]: the number of tokens it spans, or 0.
 std::size_t link_phrase_at(const std::vector<Token>& tokens, std::size_t k);
+// "out of", "of every" from tokens[k]: the number of tokens it spans, or 0.
+std::size_t total_phrase_at(const std::vector<Token>& tokens, std::size_t k);
 
 // Words that name what a word of an input's texts names ("prize" of a gamble's outcome, "belief" of a
 // prior probability).

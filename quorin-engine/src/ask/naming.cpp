@@ -57,7 +57,7 @@ std::size_t calling_at(const std::vector<Token>& tokens, std::size_t k) {
     if (pronoun) ++j;
     if (j == k || !pronoun || j >= tokens.size() || !is(Lex::Calling, tokens[j].text)) return 0;
     ++j;
-    if (j < tokens.size() && (tokens[j].text == "them" || tokens[j].text == "it")) ++j;
+    if (j < tokens.size() && is(Lex::ObjectPronoun, tokens[j].text)) ++j;
     return j < tokens.size() && tokens[j].kind == TokenKind::Word ? j - k : 0;
 }
 
@@ -178,7 +178,7 @@ bool goes_through(const std::vector<Token>& tokens, std::size_t k, std::size_t e
     // "times between failures" names times whatever stands before it
     if (w == "between" || (subject && is(Lex::SubjectPreposition, w))) return true;
     if (!is(Lex::NamePreposition, w)) return false;
-    if (subject || w == "by" || w == "per") return true;
+    if (subject || is(Lex::Dividing, w)) return true;
     const std::string& next = tokens[k + 1].text;
     if (is(Lex::Each, next)) return true;
     return w == "of" && (is(Lex::OneOf, next) || (k > 0 && holds_values(tokens[k - 1].text)));

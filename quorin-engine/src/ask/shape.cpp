@@ -61,9 +61,8 @@ std::optional<std::pair<std::size_t, std::size_t>> count_of_total(const std::vec
     }
     if (j < n && tokens[j].kind == TokenKind::Word && is(Lex::TotalPreposition, tokens[j].text))
         ++j;
-    else if (j + 1 < n && ((tokens[j].text == "out" && tokens[j + 1].text == "of") ||
-                           (tokens[j].text == "of" && tokens[j + 1].text == "every")))
-        j += 2;
+    else if (const std::size_t span = total_phrase_at(tokens, j))
+        j += span;
     else
         return std::nullopt;
     if (!is_number(tokens, j) || tokens[j].raw.starts_with('-') || tokens[j].raw.starts_with('+')) return std::nullopt;
@@ -271,7 +270,7 @@ std::pair<std::size_t, std::size_t> aside_name(const std::vector<Token>& tokens,
     const std::size_t verb = phrase.at[n - 1] + 1;
     const bool whole =
         std::all_of(phrase.head.begin(), phrase.head.end() - 1, [](const std::string& w) { return is(Lex::Whole, w); });
-    if (whole && verb < v.aside.second && (tokens[verb].text == "is" || tokens[verb].text == "are")) {
+    if (whole && verb < v.aside.second && is(Lex::Be, tokens[verb].text)) {
         const auto said = read_quantity_phrase(tokens, verb + 1, v.aside.second);
         if (!said.head.empty() && !is_phrase_break_word(said.head[0])) {
             if (whole_value) *whole_value = true;
@@ -385,6 +384,14 @@ QuestionShape read_question_shape(const std::vector<Token>& tokens) {
     QuestionShape s;
     s.pieces = word_pieces(tokens);
     for (const auto& p : s.pieces) s.folded.insert(fold_word(p));
+    s.forms.resize(tokens.size());
+    for (std::size_t k = 0; k < tokens.size(); ++k)
+        if (tokens[k].kind == TokenKind::Word)
+            for (auto piece : split_on(without_apostrophes(tokens[k].text), '-')) {
+                std::string folded = fold_word(piece);
+                std::string stem = stem_word(folded);
+                s.forms[k].pieces.push_back({std::move(folded), std::move(stem)});
+            }
     s.wholes = written_wholes(tokens);
     s.values = stated_values(tokens);
     if (tokens.empty()) return s;

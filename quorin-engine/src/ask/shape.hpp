@@ -65,6 +65,14 @@ struct StatedValue {
     bool respective = false;                            // named by its place in a list said "respectively"
 };
 
+// A word token's forms, worked out once: its pieces at hyphens, apostrophes removed, each folded and stemmed.
+struct WordForms {
+    struct Piece {
+        std::string folded, stem;
+    };
+    std::vector<Piece> pieces;  // none for a token that is no word
+};
+
 struct QuestionShape {
     std::size_t verb = 0;      // the last question verb, or 0
     std::size_t verb_end = 0;  // the end of its clause
@@ -84,6 +92,7 @@ struct QuestionShape {
     // "who tests positive is actually healthy".
     std::pair<std::size_t, std::size_t> condition{0, 0};
     std::vector<std::string> pieces;  // word_pieces of the tokens
+    std::vector<WordForms> forms;     // one per token
     WordSet folded;                   // fold_word of every piece
     std::vector<WrittenWhole> wholes;
     std::vector<StatedValue> values;  // in question order

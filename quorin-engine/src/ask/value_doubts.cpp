@@ -274,9 +274,9 @@ std::optional<std::string> unknown_name_doubt(const ValueContext& cx, const Stat
     if (noun == v.head.first) return std::nullopt;
     const Token& t = tokens[--noun];
     // A compound names by its last piece ("prior pseudo-observations").
-    const auto pieces = split_on(without_apostrophes(t.text), '-');
-    const std::string w = fold_word(pieces.back());
-    const std::string stem = stem_word(w);
+    const auto& last = cx.shape.forms[noun].pieces.back();
+    const std::string& w = last.folded;
+    const std::string& stem = last.stem;
     if (t.text == to_lower(input.symbol) || utf8_char_count(w) < 3 ||
         w.find_first_of("0123456789_") != std::string::npos || is_unit_word_or_money(t))
         return std::nullopt;
@@ -342,7 +342,7 @@ public:
                 head_ = k - 1;
                 break;
             }
-        counted_ = lw.own.contains(stem_word("count")) ? v.counted : std::pair<std::size_t, std::size_t>{0, 0};
+        counted_ = lw.counts ? v.counted : std::pair<std::size_t, std::size_t>{0, 0};
         // Said to be observed by the verb that links it ("we observed [...]", "were recorded as [...]").
         observed_ = lw.data && std::any_of(v.measure.begin(), v.measure.end(),
                                            [&](std::size_t k) { return says_observed(cx.tokens[k].text); });
@@ -358,7 +358,7 @@ public:
 private:
     enum class Stand { Passed, Holds, Own, Unowned, NoWord, Other };
 
-    Stand stand(std::size_t k, const std::string& w, bool phrase) const;
+    Stand stand(std::size_t k, const WordForms::Piece& piece, bool phrase) const;
     bool named(std::size_t k) const { return holds(v_.naming, k); }
     // The noun a word modifies: the last word of the run of named words it stands in.
     std::size_t modified(std::size_t k) const {
@@ -367,10 +367,7 @@ private:
             ++k;
         return k;
     }
-    std::string stem_at(std::size_t k) const {
-        const auto pieces = split_on(without_apostrophes(cx_.tokens[k].text), '-');
-        return stem_word(fold_word(pieces.back()));
-    }
+    const std::string& stem_at(std::size_t k) const { return cx_.shape.forms[k].pieces.back().stem; }
     // "the probability of the data": a share said of the observed data.
     bool of_data(std::size_t k) const { return said_of_the_data(cx_.tokens, k); }
     Stand other_quantity(std::size_t k, const std::string& stem) const;
@@ -403,20 +400,20 @@ ListName::Stand ListName::other_quantity(std::size_t k, const std::string& stem)
     return Stand::Passed;
 }
 
-ListName::Stand ListName::stand(std::size_t k, const std::string& w, bool phrase) const {
+ListName::Stand ListName::stand(std::size_t k, const WordForms::Piece& piece, bool phrase) const {
+    const std::string& w = piece.folded;
+    const std::string& stem = piece.stem;
     const auto& tokens = cx_.tokens;
     const bool modified_here =
         k > 0 && named(k - 1) && tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].text);
-    if (lw_.symbols.contains(w) && !lw_.own.contains(stem_word(w)) && modified(k) == k && !modified_here)
-        return Stand::Other;
+    if (lw_.symbols.contains(w) && !lw_.own.contains(stem) && modified(k) == k && !modified_here) return Stand::Other;
     // The word that heads the input's texts names it, a word of data though it be ("input values").
-    if (lw_.head.contains(stem_word(w)) && passed_over(w)) return Stand::Own;
+    if (lw_.head.contains(stem) && passed_over(w)) return Stand::Own;
     if (passed_over(w) || holds_any_values(w) || names_rows_or_columns(w) || is(Lex::GenericQuantity, w)) {
         if (k == head_ && names_data(w) && !lw_.data && lw_.other_data) return Stand::Other;
         // Observed data is said to be data by a word of data, not by the table or list that holds it.
         return !lw_.data || is(Lex::SaysData, w) ? Stand::Holds : Stand::Passed;
     }
-    const std::string stem = stem_word(w);
     // A word the input's texts say of its layout ("one row per action") lays it out; it names it only where it
     // heads them ("monetary outcomes").
     if (is_stem(Lex::Layout, stem) && !lw_.head.contains(stem)) return Stand::Passed;
@@ -425,7 +422,7 @@ ListName::Stand ListName::stand(std::size_t k, const std::string& w, bool phrase
         return Stand::Own;
     // A compound of the input's own head word ("correlation coefficients").
     if (k > 0 && named(k - 1) && tokens[k - 1].kind == TokenKind::Word && names_as_compound(tokens[k - 1].text, w) &&
-        lw_.head.contains(stem_word(fold_word(tokens[k - 1].text))))
+        lw_.head.contains(cx_.shape.forms[k - 1].pieces.back().stem))
         return Stand::Own;
     if ((lw_.others.contains(stem) || lw_.said_of_others.contains(stem)) && other_quantity(k, stem) == Stand::Other)
         return Stand::Other;
@@ -480,18 +477,18 @@ ListName::Judged ListName::judge(const std::vector<std::size_t>& words) const {
             j.own = held = true;
             continue;
         }
-        const auto pieces = split_on(without_apostrophes(t.text), '-');
+        const auto& pieces = cx_.shape.forms[k].pieces;
         // A compound named by its last piece ("variance-covariance matrix").
-        if (pieces.size() > 1 && lw_.own.contains(stem_word(fold_word(pieces.back())))) {
+        if (pieces.size() > 1 && lw_.own.contains(pieces.back().stem)) {
             j.own = held = true;
             continue;
         }
-        for (auto piece : pieces) {
-            const std::string w = fold_word(piece);
+        for (const auto& piece : pieces) {
+            const std::string& w = piece.folded;
             if (utf8_char_count(w) < 3 || w.find_first_of("0123456789_") != std::string::npos ||
                 (is_stop_word(w) && !is_dataset_word(w)))
                 continue;
-            switch (stand(k, w, phrase)) {
+            switch (stand(k, piece, phrase)) {
                 case Stand::Other:
                     j.doubt = doubt(k, "names another quantity of this capability than " + input_.symbol);
                     return j;
@@ -520,10 +517,10 @@ std::optional<std::string> another_quantitys_phrase(const ValueContext& cx, cons
     for (bool after : {false, true}) {
         for (std::size_t k : v.naming) {
             if ((k > v.at) != after) continue;
-            for (auto piece : split_on(without_apostrophes(cx.tokens[k].text), '-')) {
-                const std::string w = fold_word(piece);
-                if (utf8_char_count(w) < 3 || passed_over(w) || holds_any_values(w)) continue;
-                said.emplace_back(k, stem_word(w));
+            for (const auto& piece : cx.shape.forms[k].pieces) {
+                if (utf8_char_count(piece.folded) < 3 || passed_over(piece.folded) || holds_any_values(piece.folded))
+                    continue;
+                said.emplace_back(k, piece.stem);
             }
         }
         if (!said.empty()) break;
@@ -545,7 +542,7 @@ std::optional<std::string> another_quantitys_phrase(const ValueContext& cx, cons
 std::optional<std::string> list_name_doubt(const ValueContext& cx, const StatedValue& v, const InputWords& lw,
                                            const InputDecl& input, bool& own) {
     // Counted, where the input holds observed data that are no counts ("we counted [...]" for waiting times).
-    if (lw.data && !lw.whole && !lw.own.contains(stem_word("count")))
+    if (lw.data && !lw.whole && !lw.counts)
         for (const auto* words : {&v.measure, &v.naming})
             for (std::size_t k : *words)
                 if (is(Lex::Counting, cx.tokens[k].text))
@@ -600,9 +597,10 @@ bool read_elsewhere(const ValueContext& cx, const StatedValue& v, std::size_t k)
 // A word of a clause that says nothing of what a value is: a word of the input or of its kind, of the
 // capability's own texts that names no other quantity, a layout, a unit or a measure, how values were had, a
 // verb that asks or states, a title the capability's texts say.
-bool accounted(const ValueContext& cx, const InputWords& lw, std::size_t k, std::string_view w) {
+bool accounted(const ValueContext& cx, const InputWords& lw, std::size_t k, const WordForms::Piece& piece) {
+    const std::string& w = piece.folded;
     const Token& t = cx.tokens[k];
-    const std::string stem = stem_word(w);
+    const std::string& stem = piece.stem;
     if (passed_over(w) || lw.own.contains(stem) || lw.own.contains(spelled_stem(w)) || lw.capability.contains(stem))
         return true;
     if (holds_any_values(w) || names_rows_or_columns(w) || is(Lex::GenericQuantity, w) || is_stem(Lex::Layout, stem))
@@ -631,16 +629,16 @@ std::optional<std::string> unread_clause_word(const ValueContext& cx, const Stat
         }
     for (std::size_t k = v.clause.first; k < titled && titled < v.at; ++k)
         if (tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].text) &&
-            !cx.words.said.contains(stem_word(fold_word(without_apostrophes(split_on(tokens[k].text, '-').back())))))
+            !cx.words.said.contains(cx.shape.forms[k].pieces.back().stem))
             titled = v.clause.first;
     for (std::size_t k = v.clause.first; k < v.clause.second && k < tokens.size(); ++k) {
         const Token& t = tokens[k];
         if (t.kind != TokenKind::Word || read_elsewhere(cx, v, k)) continue;
         const bool title = holds(v.title, k) || k < titled;
-        for (auto piece : split_on(without_apostrophes(t.text), '-')) {
-            const std::string w = fold_word(piece);
+        for (const auto& piece : cx.shape.forms[k].pieces) {
+            const std::string& w = piece.folded;
             if (utf8_char_count(w) < 3 || w.find_first_of("0123456789_") != std::string::npos) continue;
-            if (accounted(cx, lw, k, w) || (title && cx.words.said.contains(stem_word(w)))) continue;
+            if (accounted(cx, lw, k, piece) || (title && cx.words.said.contains(piece.stem))) continue;
             return said_with(cx, k, v.at) + ", as it is no word of " + input.symbol;
         }
     }
