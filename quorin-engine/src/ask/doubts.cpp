@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string_view>
 
+#include "ask/ask.hpp"
 #include "ask/index.hpp"
 #include "ask/input_words.hpp"
 #include "ask/output.hpp"
-#include "ask/place.hpp"
 #include "ask/shape.hpp"
 #include "base/utf8.hpp"
 #include "core/engine.hpp"
@@ -210,7 +210,7 @@ std::optional<std::string> asks_before_its_verb(const Capability& capability, co
 // A question without a question verb reads its asked phrase from its first word; when it goes on in
 // a clause of its own ("Gauss-Hermite rule with 5 nodes: weights?"), the last clause may ask for
 // another result than the opening words name, or for none this capability gives.
-std::optional<std::string> last_clause_doubt(const PlacementState& state, const OutputDecl& answered) {
+std::optional<std::string> last_clause_doubt(const AskedContext& state, const OutputDecl& answered) {
     const auto& tokens = state.tokens;
     const Capability& capability = state.capability;
     const auto [last, end] = std::pair(state.shape.clause_from, state.shape.clause_end);
@@ -262,7 +262,7 @@ std::optional<std::string> last_clause_doubt(const PlacementState& state, const 
 // the capability's texts name and no result's meaning does ("the variance" of "unknown mean and
 // variance"): the question asks of the bare symbol ("of sigma, the standard deviation"), or,
 // when neither it nor the capability says the symbol at all, of something else.
-std::optional<std::string> of_what_doubt(const PlacementState& state, const OutputDecl& answered) {
+std::optional<std::string> of_what_doubt(const AskedContext& state, const OutputDecl& answered) {
     const auto meaning = tokenize_text(answered.meaning);
     const auto of_words = read_quantity_phrase(meaning, 0, meaning.size()).of_words;
     const auto powered = [&](std::size_t k) {
@@ -322,7 +322,7 @@ bool probability_of_comparison(const OutputDecl& out) {
 // A bound said with the asked quantity ("the probability of 4 events or more") changes which result
 // is asked, when the answered one is a probability and the capability's results are probabilities of
 // comparisons themselves (P(X = k) beside P(X <= k)).
-std::optional<std::string> bound_doubt(const PlacementState& state, const OutputDecl& answered) {
+std::optional<std::string> bound_doubt(const AskedContext& state, const OutputDecl& answered) {
     const auto& outputs = state.capability.outputs;
     if (!answered.meaning.starts_with("P(") && !names_a_share(answered.meaning)) return std::nullopt;
     if (std::none_of(outputs.begin(), outputs.end(), probability_of_comparison)) return std::nullopt;
@@ -389,7 +389,7 @@ std::optional<std::pair<std::string, std::size_t>> formula_at(const std::vector<
 
 // A symbol with a power or a function that the asking clause names without a value ("sigma^2?", not
 // "u(x) = 0.05") and the meaning of another result holds, when the answered one's does not.
-std::optional<std::string> asked_symbol_doubt(const PlacementState& state, const OutputDecl& answered) {
+std::optional<std::string> asked_symbol_doubt(const AskedContext& state, const OutputDecl& answered) {
     const auto holds_formula = [](const OutputDecl& out, const std::string& said) {
         const auto meaning = tokenize_text(out.meaning);
         for (std::size_t k = 0; k < meaning.size(); ++k)
@@ -414,7 +414,7 @@ std::optional<std::string> asked_symbol_doubt(const PlacementState& state, const
 // A condition that the asking clause sets ("when x3 is fixed", "who tests positive is actually
 // healthy") on a result whose meaning holds none ("variance of f"): a word of it that tells no value
 // and is not the result's own says that another result is asked.
-std::optional<std::string> asked_condition_doubt(const PlacementState& state, const OutputDecl& answered,
+std::optional<std::string> asked_condition_doubt(const AskedContext& state, const OutputDecl& answered,
                                                  const std::vector<Token>& meaning) {
     const auto [from, to] = state.shape.condition;
     if (from == to || std::any_of(meaning.begin(), meaning.end(), [](const Token& t) {
@@ -423,7 +423,7 @@ std::optional<std::string> asked_condition_doubt(const PlacementState& state, co
         return std::nullopt;
     // A word of another of the capability's quantities sets it ("when x3 is fixed"); words of none
     // say something of their own ("where each failure costs money").
-    const WordSet own = output_word_set(answered), vocabulary = capability_vocabulary(state.capability);
+    const WordSet own = output_word_set(answered), vocabulary = state.words.vocabulary;
     for (const auto& w : words_beyond_values(state.tokens, from + 1, to))
         if (!own.contains(w) && vocabulary.contains(w))
             return result_named(answered) + " holds no condition '" + written(state.tokens, from, to) + "'";
@@ -433,7 +433,7 @@ std::optional<std::string> asked_condition_doubt(const PlacementState& state, co
 // A result that holds only under a condition of its meaning ("action preferred when P(state 1)
 // exceeds it"), asked in a clause that says neither a word of the condition nor its direction; or a
 // condition asked of a result that holds none.
-std::optional<std::string> condition_doubt(const PlacementState& state, const OutputDecl& answered) {
+std::optional<std::string> condition_doubt(const AskedContext& state, const OutputDecl& answered) {
     const auto meaning = tokenize_text(answered.meaning);
     std::size_t k = 0;
     for (int depth = 0; k < meaning.size(); ++k) {
@@ -575,7 +575,7 @@ std::optional<std::string> order_doubt(const Capability& capability, const std::
 // probability); a filler passed over before the phrase that heads another result ("the value of the
 // chosen action"); or a word after the phrase that says what another result is of ("how much
 // variance is due to x1 alone").
-std::optional<std::string> other_result_doubt(const PlacementState& state, const OutputDecl& answered) {
+std::optional<std::string> other_result_doubt(const AskedContext& state, const OutputDecl& answered) {
     const Capability& capability = state.capability;
     const auto& tokens = state.tokens;
     const WordSet own = output_word_set(answered);
@@ -661,7 +661,7 @@ bool named_by_first_part(const Capability& capability, const QuestionShape& shap
 
 // Asked in the plural ("what are the posterior probabilities?") of a result that is one of them ("its
 // posterior probability") while another result's meaning says the plural.
-std::optional<std::string> plural_doubt(const PlacementState& state, const OutputDecl& answered) {
+std::optional<std::string> plural_doubt(const AskedContext& state, const OutputDecl& answered) {
     const auto& head = state.shape.asked.head;
     const std::string asked = head.empty() ? std::string() : to_lower(head.back());
     const auto last = [](const OutputDecl& out) {
@@ -677,7 +677,7 @@ std::optional<std::string> plural_doubt(const PlacementState& state, const Outpu
 
 // A noun read as the question verb ("at what probability of the first state are ..."): the asking word
 // before it asks for the primary result.
-bool primary_asked_before_a_noun(const PlacementState& state) {
+bool primary_asked_before_a_noun(const AskedContext& state) {
     const auto& tokens = state.tokens;
     const std::size_t v = state.shape.verb;
     if (v == 0 || !is(Lex::AskedLead, tokens[v - 1].text)) return false;
@@ -691,8 +691,7 @@ bool primary_asked_before_a_noun(const PlacementState& state) {
     return false;
 }
 
-void check_asked_result(PlacementState& state) {
-    auto& reading = state.reading;
+void check_asked_result(const AskedContext& state, Reading& reading) {
     const auto& tokens = state.tokens;
     // Left unnamed, the answer leads with the primary result the question asks for; what is read after
     // the noun asks nothing.
@@ -732,11 +731,11 @@ std::optional<std::string> unsaid_qualifier(const OutputDecl& out, const WordSet
     return std::nullopt;
 }
 
-std::optional<std::string> choice_of_another(const PlacementState& state, std::size_t own) {
-    const auto& entries = state.index.entries;
+std::optional<std::string> choice_of_another(const CapabilityIndex& index, const AskedContext& state, std::size_t own) {
+    const auto& entries = index.entries;
     // The words of other capabilities' choices that the question says and this capability lacks.
     WordSet theirs;
-    for (const auto& [w, keys] : state.index.choice_words)
+    for (const auto& [w, keys] : index.choice_words)
         if (state.shape.folded.contains(w) && !any_word_set_contains(entries, own, w)) theirs.insert(w);
     if (theirs.empty()) return std::nullopt;
     const auto& tokens = state.tokens;
@@ -760,7 +759,7 @@ std::optional<std::string> choice_of_another(const PlacementState& state, std::s
         for (std::size_t j = from; j < to && taken; ++j) {
             if (j == k) continue;
             if (!vocabulary) {
-                vocabulary = capability_vocabulary(state.capability);
+                vocabulary = state.words.vocabulary;
                 add_text_words(*vocabulary, state.capability.topic);
             }
             for (const auto& piece : split_folded_words(without_apostrophes(tokens[j].text), '-'))

@@ -61,78 +61,88 @@ std::size_t calling_at(const std::vector<Token>& tokens, std::size_t k) {
     return j < tokens.size() && tokens[j].kind == TokenKind::Word ? j - k : 0;
 }
 
-View make_view(const std::vector<Token>& tokens) {
-    View v;
-    const std::size_t n = tokens.size();
-    const auto push = [&](const Token& t, std::size_t k) {
-        v.tokens.push_back(t);
-        v.at.push_back(k);
-    };
-    // A comma before the link is its own ("the costs, namely [...]").
-    const auto colon = [&](std::size_t k) {
-        if (!v.tokens.empty() && v.tokens.back().raw == ",") {
-            v.tokens.pop_back();
-            v.at.pop_back();
-        }
-        push(Token{":", ":", std::numeric_limits<double>::quiet_NaN(), true, TokenKind::Symbol}, k);
-    };
-    // The last value before, in the same clause; right before, but for a comma, when `close`.
-    const auto last_value = [&](bool close) {
-        for (std::size_t j = v.tokens.size(); j > 0; --j) {
-            if (is_value(v.tokens[j - 1])) return std::optional<std::size_t>(j - 1);
-            if (is_clause_end_symbol(v.tokens[j - 1]) || (close && v.tokens[j - 1].raw != ",")) break;
-        }
-        return std::optional<std::size_t>();
-    };
-    for (std::size_t k = 0; k < n; ++k) {
-        const Token& t = tokens[k];
-        if (is_quote(t)) continue;
-        if (is_dash(t) && !(k + 1 < n && tokens[k + 1].kind == TokenKind::Number && !tokens[k + 1].spaced)) {
-            colon(k);
-            while (k + 1 < n && is_dash(tokens[k + 1])) ++k;
-            continue;
-        }
-        // A value in brackets of its own ("the costs ([1, 2])") is the value.
-        if ((t.raw == "(" && k + 2 < n && is_value(tokens[k + 1]) && tokens[k + 2].raw == ")") ||
-            (t.raw == ")" && k >= 2 && is_value(tokens[k - 1]) && tokens[k - 2].raw == "("))
-            continue;
-        if (t.kind != TokenKind::Word) {
-            push(t, k);
-            continue;
-        }
-        if (const std::size_t span = link_phrase_at(tokens, k); span > 0 && value_follows(tokens, k + span)) {
-            colon(k);
-            k += span - 1;
-            continue;
-        }
-        if (is(Lex::Respectively, t.text)) {
-            if (const auto last = last_value(false)) v.respectively.push_back(*last);
-            continue;
-        }
-        if (const std::size_t span = calling_at(tokens, k)) {
-            k += span - 1;
-            continue;
-        }
-        // "[...], called costs": the name said after a value, as an aside.
-        if (is(Lex::Calling, t.text) && t.text.ends_with("ed") && last_value(true) && k + 1 < n &&
-            tokens[k + 1].kind == TokenKind::Word) {
-            if (!v.tokens.empty() && v.tokens.back().raw == ",") {
-                v.tokens.pop_back();
-                v.at.pop_back();
+class ViewBuilder {
+public:
+    explicit ViewBuilder(const std::vector<Token>& tokens) : tokens_(tokens) {}
+
+    View build() {
+        const std::size_t n = tokens_.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const Token& t = tokens_[k];
+            if (is_quote(t) || in_own_brackets(k)) continue;
+            if (is_dash(t) && !(k + 1 < n && tokens_[k + 1].kind == TokenKind::Number && !tokens_[k + 1].spaced)) {
+                colon(k);
+                while (k + 1 < n && is_dash(tokens_[k + 1])) ++k;
+            } else if (t.kind != TokenKind::Word) {
+                push(t, k);
+            } else if (const std::size_t span = link_phrase_at(tokens_, k);
+                       span > 0 && value_follows(tokens_, k + span)) {
+                colon(k);
+                k += span - 1;
+            } else if (is(Lex::Respectively, t.text)) {
+                if (const auto last = last_value(false)) view_.respectively.push_back(*last);
+            } else if (const std::size_t calling = calling_at(tokens_, k)) {
+                k += calling - 1;
+            } else if (is(Lex::Calling, t.text) && t.text.ends_with("ed") && last_value(true) && k + 1 < n &&
+                       tokens_[k + 1].kind == TokenKind::Word) {
+                k = called_aside(k);
+            } else {
+                push(t, k);
             }
-            push(Token{"(", "(", std::numeric_limits<double>::quiet_NaN(), true, TokenKind::Symbol}, k);
-            std::size_t j = k + 1;
-            if (j < n && tokens[j].text == "as") ++j;
-            for (; j < n && tokens[j].kind == TokenKind::Word && !is_phrase_break_word(tokens[j].text); ++j)
-                push(tokens[j], j);
-            push(Token{")", ")", std::numeric_limits<double>::quiet_NaN(), false, TokenKind::Symbol}, j - 1);
-            k = j - 1;
-            continue;
         }
-        push(t, k);
+        return std::move(view_);
     }
-    return v;
-}
+
+private:
+    void push(const Token& t, std::size_t k) {
+        view_.tokens.push_back(t);
+        view_.at.push_back(k);
+    }
+    void push_symbol(std::string_view raw, bool spaced, std::size_t k) {
+        push(Token{std::string(raw), std::string(raw), std::numeric_limits<double>::quiet_NaN(), spaced,
+                   TokenKind::Symbol},
+             k);
+    }
+    void drop_comma() {
+        if (!view_.tokens.empty() && view_.tokens.back().raw == ",") {
+            view_.tokens.pop_back();
+            view_.at.pop_back();
+        }
+    }
+    // A comma before the link is its own ("the costs, namely [...]").
+    void colon(std::size_t k) {
+        drop_comma();
+        push_symbol(":", true, k);
+    }
+    // A value in brackets of its own ("the costs ([1, 2])") is the value.
+    bool in_own_brackets(std::size_t k) const {
+        const Token& t = tokens_[k];
+        return (t.raw == "(" && k + 2 < tokens_.size() && is_value(tokens_[k + 1]) && tokens_[k + 2].raw == ")") ||
+               (t.raw == ")" && k >= 2 && is_value(tokens_[k - 1]) && tokens_[k - 2].raw == "(");
+    }
+    // The last value before, in the same clause; right before, but for a comma, when `close`.
+    std::optional<std::size_t> last_value(bool close) const {
+        for (std::size_t j = view_.tokens.size(); j > 0; --j) {
+            if (is_value(view_.tokens[j - 1])) return j - 1;
+            if (is_clause_end_symbol(view_.tokens[j - 1]) || (close && view_.tokens[j - 1].raw != ",")) break;
+        }
+        return std::nullopt;
+    }
+    // "[...], called costs": the name said after a value, as an aside. The last token it reads.
+    std::size_t called_aside(std::size_t k) {
+        drop_comma();
+        push_symbol("(", true, k);
+        std::size_t j = k + 1;
+        if (j < tokens_.size() && is(Lex::Takes, tokens_[j].text)) ++j;
+        for (; j < tokens_.size() && tokens_[j].kind == TokenKind::Word && !is_phrase_break_word(tokens_[j].text); ++j)
+            push(tokens_[j], j);
+        push_symbol(")", false, j - 1);
+        return j - 1;
+    }
+
+    const std::vector<Token>& tokens_;
+    View view_;
+};
 
 // ---- Words that link a value to its name, and the phrase a name is ----
 
@@ -368,6 +378,59 @@ struct Reader {
 
     // The name before the value, back to its clause's start a segment at a time: asides, and appositions
     // that say how it is laid out or partitioned or what it is measured in, until the segment that names it.
+    // A bracketed aside [open, close) before the value: its layout, or words that name it.
+    void read_aside_before(std::size_t open, std::size_t close) {
+        if (says_rows_or_columns(tokens, open, close)) {
+            for (std::size_t k = open; k < close; ++k)
+                if (tokens[k].kind == TokenKind::Word) layout(k);
+        } else {
+            add_named(open, close);
+        }
+    }
+
+    // The layout said in the segment [s, j) ("rows actions and columns states", "by state", "one per category",
+    // "the payoff matrix has one row per action"): marks it, and gives what is left of the segment to read for
+    // the name, [s, j) again, or nothing when the whole segment lays the value out.
+    bool read_layout(std::size_t& s, std::size_t& j) {
+        std::size_t part = s;
+        while (part < j && !opens_partition(tokens, part, j) && !(part == s && says_rows_or_columns(tokens, s, s + 1)))
+            ++part;
+        // Nothing but the partition and what counts its parts.
+        bool lead = part < j;
+        for (std::size_t k = s; k < part && lead; ++k)
+            lead = tokens[k].kind == TokenKind::Number ||
+                   (tokens[k].kind == TokenKind::Word && is_stem(Lex::Layout, stem_word(tokens[k].text)));
+        if (part == j || !(part == s || lead || says_rows_or_columns(tokens, part, j))) return true;
+        // What counts its parts goes with it ("one row per action"), and what the name has or holds links it.
+        while (part > s &&
+               (tokens[part - 1].kind == TokenKind::Number || is_stem(Lex::Layout, stem_word(tokens[part - 1].text)) ||
+                names_rows_or_columns(tokens[part - 1].text)))
+            --part;
+        std::size_t having = part;
+        while (having > s && is(Lex::Having, tokens[having - 1].text)) --having;
+        // The partition runs to its first phrase break past its own words: "by the law of total probability from
+        // odds" partitions nothing by the rest.
+        std::size_t end = part + 1;
+        while (end < j && tokens[end].kind == TokenKind::Word &&
+               (!is_phrase_break_word(tokens[end].text) || is(Lex::Coordinator, tokens[end].text) ||
+                opens_partition(tokens, end, j)))
+            ++end;
+        if (lead) part = s;
+        for (std::size_t k = part; k < end; ++k)
+            if (tokens[k].kind == TokenKind::Word) layout(k);
+        if (part != s) {
+            j = having;
+        } else if (end < j) {
+            s = end;  // the name follows its partition in the segment
+        } else {
+            j = s;
+            return false;
+        }
+        return true;
+    }
+
+    // The name before the value, back to its clause's start a segment at a time: asides, and appositions that
+    // say how it is laid out or partitioned or what it is measured in, until the segment that names it.
     void read_before(std::size_t lo, const StatedValue* previous) {
         const std::size_t link = std::max(v.name.second, lo);
         bool subject = false;
@@ -377,99 +440,58 @@ struct Reader {
         bool side = true;      // what was read since the value says nothing of what it is
         bool crossed = false;  // a comma was crossed with nothing said between
         bool apart = false;    // an aside, a layout or a measure stands between the name and the value
-        while (j > lo) {
-            const Token& t = tokens[j - 1];
-            if (t.raw == ")") {
+        while (j > lo && side) {
+            if (tokens[j - 1].raw == ")") {
                 std::size_t open = j - 1;
                 while (open > lo && tokens[open - 1].raw != "(" && tokens[open - 1].raw != ")") --open;
                 if (open == lo || tokens[open - 1].raw != "(") break;
-                if (says_rows_or_columns(tokens, open, j - 1)) {
-                    for (std::size_t k = open; k < j - 1; ++k)
-                        if (tokens[k].kind == TokenKind::Word) layout(k);
-                } else {
-                    add_named(open, j - 1);
-                }
+                read_aside_before(open, j - 1);
                 j = open - 1;
                 apart = true;
                 continue;
             }
-            if (t.raw == ",") {
-                if (!side) break;
+            if (tokens[j - 1].raw == ",") {
                 crossed = true;
                 --j;
                 continue;
             }
             std::size_t s = j;
             while (s > lo && !(tokens[s - 1].raw == "," || tokens[s - 1].raw == "(" || tokens[s - 1].raw == ")")) --s;
-            // An apposition on the layout ("rows actions and columns states", "by state"); a name before the
-            // partition of its rows and columns is read on ("costs by column").
-            std::size_t part = s;
-            while (part < j && !opens_partition(tokens, part, j) &&
-                   !(part == s && says_rows_or_columns(tokens, s, s + 1)))
-                ++part;
-            // "one per category", "each by state": nothing but the partition and what counts its parts.
-            bool lead = part < j;
-            for (std::size_t k = s; k < part && lead; ++k)
-                lead = tokens[k].kind == TokenKind::Number ||
-                       (tokens[k].kind == TokenKind::Word && is_stem(Lex::Layout, stem_word(tokens[k].text)));
-            if (part < j && (part == s || lead || says_rows_or_columns(tokens, part, j))) {
-                // What counts its parts goes with it ("one row per action"), and what the name has or holds links
-                // it ("the payoff matrix has one row per action").
-                while (part > s && (tokens[part - 1].kind == TokenKind::Number ||
-                                    is_stem(Lex::Layout, stem_word(tokens[part - 1].text)) ||
-                                    names_rows_or_columns(tokens[part - 1].text)))
-                    --part;
-                std::size_t having = part;
-                while (having > s && is(Lex::Having, tokens[having - 1].text)) --having;
-                // The partition runs to its first phrase break past its own words: "by the law of total
-                // probability from odds" partitions nothing by the rest.
-                std::size_t end = part + 1;
-                while (end < j && tokens[end].kind == TokenKind::Word &&
-                       (!is_phrase_break_word(tokens[end].text) || is(Lex::Coordinator, tokens[end].text) ||
-                        opens_partition(tokens, end, j)))
-                    ++end;
-                if (lead) part = s;
-                for (std::size_t k = part; k < end; ++k)
-                    if (tokens[k].kind == TokenKind::Word) layout(k);
-                apart = true;
-                if (end < j && part == s) {
-                    s = end;  // the name follows its partition in the segment
-                } else if (part == s) {
-                    j = s;
-                    continue;
-                } else {
-                    j = having;
-                }
-            }
+            const std::size_t laid_out = v.layout.size();
+            const bool named = read_layout(s, j);
+            apart = apart || v.layout.size() > laid_out;
+            if (!named) continue;
             if (says_a_measure(tokens, s, j)) {
                 add_named(s, j);
                 j = s;
                 apart = true;
                 continue;
             }
-            // A clause's subject before an apposition: "the measured values are, in millimetres, [...]".
-            std::size_t e = j;
-            bool linked = false;
-            while (e > s && (is_copula(tokens[e - 1]) || links_to_copula(tokens[e - 1])))
-                linked |= is_copula(tokens[--e]);
-            if (!linked) e = j;
-            subject = subject || (linked && tokens[e].kind == TokenKind::Word);
-            // Past a comma, the words before it name another value ("12 successes, 20 trials") unless something
-            // said of this one stands between, or they link to it.
-            if (crossed && !apart && !linked &&
-                ((previous && s < previous->noun_after.second && s >= previous->noun_after.first) ||
-                 named_after(v.noun_after)))
-                break;
-            j = e;
-            const std::size_t start = name_start(s, j, subject);
-            add_named(start, j);
-            if (start < j) {
-                v.name = {start, link};
-                v.head = head_of(start, j);
-            }
-            side = false;
-            break;
+            side = !read_name_segment(s, j, link, subject, crossed && !apart, previous);
         }
+    }
+
+    // The segment [s, j) that names the value: its clause's subject before an apposition ("the measured values
+    // are, in millimetres, [...]"), not past a comma the words that name another value ("12 successes, 20
+    // trials"). Whether it was read (the name ends here either way).
+    bool read_name_segment(std::size_t s, std::size_t j, std::size_t link, bool subject, bool past_comma,
+                           const StatedValue* previous) {
+        std::size_t e = j;
+        bool linked = false;
+        while (e > s && (is_copula(tokens[e - 1]) || links_to_copula(tokens[e - 1]))) linked |= is_copula(tokens[--e]);
+        if (!linked) e = j;
+        subject = subject || (linked && tokens[e].kind == TokenKind::Word);
+        if (past_comma && !linked &&
+            ((previous && s < previous->noun_after.second && s >= previous->noun_after.first) ||
+             named_after(v.noun_after)))
+            return true;
+        const std::size_t start = name_start(s, e, subject);
+        add_named(start, e);
+        if (start < e) {
+            v.name = {start, link};
+            v.head = head_of(start, e);
+        }
+        return true;
     }
 
     // An aside after the value says what it is when it is a noun phrase, or says what all of it is ("(entries
@@ -870,7 +892,7 @@ void to_question(const View& view, std::vector<std::size_t>& at, std::size_t n) 
 }  // namespace
 
 std::vector<StatedValue> stated_values(const std::vector<Token>& question) {
-    const View view = make_view(question);
+    const View view = ViewBuilder(question).build();
     const auto& tokens = view.tokens;
     std::vector<StatedValue> out;
     for (std::size_t at = 0; at < tokens.size(); ++at)

@@ -109,7 +109,7 @@ void check_asked_quantity(PlacementState& state) {
     if (!phrase.of_words.empty())
         if (auto doubt = of_word_doubt(phrase.of_words, capability_vocabulary(capability)))
             reading.doubts.push_back(std::move(*doubt));
-    check_asked_result(state);
+    check_asked_result({state.tokens, state.shape, state.capability, state.words}, state.reading);
 }
 
 }  // namespace quorin

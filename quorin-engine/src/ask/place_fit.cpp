@@ -98,7 +98,7 @@ void check_other_capability_words(PlacementState& state) {
     const auto pos = entry_position(state.index, state.capability.key);
     if (!pos) return;
     auto word = other_capability_word(state, *pos);
-    if (!word) word = choice_of_another(state, *pos);
+    if (!word) word = choice_of_another(state.index, {state.tokens, state.shape, state.capability, state.words}, *pos);
     if (word)
         state.reading.doubts.push_back("the question asks about '" + *word +
                                        "', which this capability does not mention");
