@@ -104,6 +104,42 @@ void check_other_capability_words(PlacementState& state) {
                                        "', which this capability does not mention");
 }
 
+namespace {
+
+// The words said outside the names of stated values: what the question asks of, not what it calls its values
+// ("The counts are [10, 5, 3]. Dirichlet-multinomial posterior ..."), plain and hyphenated.
+std::pair<WordSet, WordSet> asked_words_of(const PlacementState& state) {
+    std::vector<bool> naming(state.tokens.size(), false);
+    for (const auto& v : state.shape.values) {
+        for (std::size_t k = v.name.first; k < v.name.second; ++k) naming[k] = true;
+        for (std::size_t k : v.naming) naming[k] = true;
+    }
+    WordSet asked_plain, asked_hyphenated;
+    for (std::size_t k = 0; k < state.tokens.size(); ++k) {
+        const Token& t = state.tokens[k];
+        if (t.kind != TokenKind::Word || naming[k]) continue;
+        std::string w = without_apostrophes(t.text);
+        if (t.text.find('-') == std::string::npos) {
+            asked_plain.insert(fold_word(w));
+        } else {
+            for (auto piece : split_on(w, '-')) asked_plain.insert(fold_word(piece));
+            asked_hyphenated.insert(std::move(w));
+        }
+    }
+    return {std::move(asked_plain), std::move(asked_hyphenated)};
+}
+
+// Its form is not filled for a question asked of another capability.
+void empty_the_form(Reading& r, const Capability& capability) {
+    r.unread += r.inputs.size();
+    r.inputs.clear();
+    r.needs.clear();
+    for (const auto& input : capability.inputs)
+        if (input.required) r.needs.push_back(input.symbol);
+}
+
+}  // namespace
+
 void check_neighbour_capabilities(PlacementState& state) {
     const auto keys = keys_with_input_signature(state.index, state.capability.inputs);
     if (keys.size() < 2) return;
@@ -125,29 +161,11 @@ void check_neighbour_capabilities(PlacementState& state) {
         return said_pieces.contains(d.word);
     };
 
-    // The same, said outside the words that name a stated value: what the question asks of, not what
-    // it calls its values ("The counts are [10, 5, 3]. Dirichlet-multinomial posterior ...").
-    std::vector<bool> naming(state.tokens.size(), false);
-    for (const auto& v : state.shape.values) {
-        for (std::size_t k = v.name.first; k < v.name.second; ++k) naming[k] = true;
-        for (std::size_t k : v.naming) naming[k] = true;
-    }
-    WordSet asked_plain, asked_hyphenated;
-    for (std::size_t k = 0; k < state.tokens.size(); ++k) {
-        const Token& t = state.tokens[k];
-        if (t.kind != TokenKind::Word || naming[k]) continue;
-        std::string w = without_apostrophes(t.text);
-        if (t.text.find('-') == std::string::npos) {
-            asked_plain.insert(fold_word(w));
-        } else {
-            for (auto piece : split_on(w, '-')) asked_plain.insert(fold_word(piece));
-            asked_hyphenated.insert(std::move(w));
-        }
-    }
+    // The same, said outside the words that name a stated value.
+    const auto [asked_plain, asked_hyphenated] = asked_words_of(state);
     const auto is_asked = [&](const ContentWord& d) {
         return asked_plain.contains(d.word) || (d.whole && asked_hyphenated.contains(*d.whole));
     };
-
     const CapabilityWords* own_words = capability_words(state.index, state.capability);
     const std::vector<ContentWord> own = own_words ? own_words->name : content_words_of_text(state.capability.name);
     WordSet ours;
@@ -200,13 +218,7 @@ void check_neighbour_capabilities(PlacementState& state) {
     }
     if (!asked_of_another) return;
     state.reading.doubts.push_back(std::move(*asked_of_another));
-    // Its form is not filled for a question asked of another capability.
-    Reading& r = state.reading;
-    r.unread += r.inputs.size();
-    r.inputs.clear();
-    r.needs.clear();
-    for (const auto& input : state.capability.inputs)
-        if (input.required) r.needs.push_back(input.symbol);
+    empty_the_form(state.reading, state.capability);
 }
 
 }  // namespace quorin

@@ -696,13 +696,44 @@ std::optional<std::string> said_with_doubt(const ValueContext& cx, std::size_t p
     return head_doubt(cx, *v, aside, lw, input);
 }
 
+namespace {
+
+// Past the last number of the run that starts at `first`.
+std::size_t run_end(const ValueContext& cx, const StatedValue& v) {
+    std::size_t end = v.run.second;
+    while (end > v.run.first && cx.tokens[end - 1].kind != TokenKind::Number) --end;
+    return end;
+}
+
+}  // namespace
+
 std::optional<std::string> part_of_a_run(const ValueContext& cx, std::size_t first, std::size_t last) {
     const StatedValue* v = stated_value(cx.shape, first);
-    if (!v || v->run.first != first) return std::nullopt;
-    std::size_t end = v->run.second;  // past the run's last number
-    while (end > first && cx.tokens[end - 1].kind != TokenKind::Number) --end;
-    if (end <= last + 1) return std::nullopt;
-    return "'" + written(cx.tokens, v->run.first, end) + "' is one list, read only in part";
+    if (!v || v->run.first != first || run_end(cx, *v) <= last + 1) return std::nullopt;
+    return run_read_in_part(cx, first);
+}
+
+std::string run_read_in_part(const ValueContext& cx, std::size_t first) {
+    const StatedValue* v = stated_value(cx.shape, first);
+    return "'" + written(cx.tokens, v->run.first, run_end(cx, *v)) + "' is one list, read only in part";
+}
+
+std::vector<std::size_t> runs_read_in_part(const ValueContext& cx, const std::vector<std::size_t>& placed) {
+    std::vector<std::size_t> runs;
+    for (std::size_t p : placed) {
+        const StatedValue* v = stated_value(cx.shape, p);
+        if (!v || v->run.first == v->run.second || std::count(runs.begin(), runs.end(), v->run.first)) continue;
+        const StatedValue* last = stated_value(cx.shape, run_end(cx, *v) - 1);
+        const bool named_after =
+            last && std::any_of(last->naming.begin(), last->naming.end(), [&](std::size_t k) { return k > last->at; });
+        const auto in_run = std::count_if(cx.shape.values.begin(), cx.shape.values.end(), [&](const StatedValue& o) {
+            return o.at >= v->run.first && o.at < v->run.second;
+        });
+        const auto placed_of_run = std::count_if(placed.begin(), placed.end(),
+                                                 [&](std::size_t q) { return q >= v->run.first && q < v->run.second; });
+        if (named_after && placed_of_run < in_run) runs.push_back(v->run.first);
+    }
+    return runs;
 }
 
 }  // namespace quorin

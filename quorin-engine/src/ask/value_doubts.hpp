@@ -34,4 +34,10 @@ std::optional<std::string> said_with_doubt(const ValueContext& cx, std::size_t p
 // its numbers are placed together or not at all.
 std::optional<std::string> part_of_a_run(const ValueContext& cx, std::size_t first, std::size_t last);
 
+// The runs of numbers named after their last number ("4, 6 and 5 quorbles") of which some numbers and not all
+// are among `placed`: the first position of each. They are placed whole or not at all.
+std::vector<std::size_t> runs_read_in_part(const ValueContext& cx, const std::vector<std::size_t>& placed);
+// What is said of such a run.
+std::string run_read_in_part(const ValueContext& cx, std::size_t first);
+
 }  // namespace quorin
