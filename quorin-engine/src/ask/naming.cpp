@@ -891,6 +891,179 @@ void to_question(const View& view, std::vector<std::size_t>& at, std::size_t n) 
 
 }  // namespace
 
+namespace {
+
+bool holds_a_piece(const WordSet& own, const Token& t) {
+    if (t.kind != TokenKind::Word) return false;
+    for (auto piece : split_on(t.text, '-'))
+        if (own.contains(fold_word(without_apostrophes(piece)))) return true;
+    return false;
+}
+
+// The word that a phrase starting at `k` qualifies from before, among the words from `first` on: the
+// word before it, or the word before its "of" ("the variance of one observation").
+std::optional<std::size_t> modifier_before(const std::vector<Token>& tokens, std::size_t first, std::size_t k) {
+    bool of = false;
+    while (k > first) {
+        const Token& t = tokens[--k];
+        if (t.kind != TokenKind::Word) return std::nullopt;
+        if (t.text == "of" && !of) {
+            of = true;
+            continue;
+        }
+        if (is(Lex::Article, t.text)) continue;
+        if (is_phrase_break_word(t.text)) return std::nullopt;
+        return k;
+    }
+    return std::nullopt;
+}
+
+// The word attached after a value, past stop words and, when no other value follows in its clause, a
+// comma ("0.7 on the worst outcome", "4, against the event"); none when a bound follows ("0.2 or less").
+std::optional<std::size_t> word_after_value(const std::vector<Token>& tokens, const StatedValue& v, std::size_t end) {
+    std::size_t to = v.trailing;
+    if (end < v.after.second && tokens[end].raw == "," &&
+        (v.after.second == tokens.size() || !is_value(tokens[v.after.second])))
+        to = v.after.second, ++end;
+    if (bound_phrase_at(tokens, end)) return std::nullopt;
+    for (std::size_t k = end; k < to && k < end + 3; ++k) {
+        if (tokens[k].kind != TokenKind::Word) return std::nullopt;
+        if (!is_stop_word(tokens[k].text) || meaning_kind_at(tokens, k)) return k;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::pair<std::size_t, std::size_t> aside_name(const std::vector<Token>& tokens, const StatedValue& v,
+                                               bool* whole_value) {
+    const auto phrase = read_quantity_phrase(tokens, v.aside.first, v.aside.second);
+    const std::size_t n = phrase.head.size();
+    if (n == 0) return {0, 0};
+    // A clause of its own ("(a minus sign marks a loss)", "(the middle category lost every vote)").
+    for (std::size_t i = 1; i < n; ++i)
+        if (is(Lex::ClauseDeterminer, phrase.head[i])) return {0, 0};
+    // Said of the whole value ("(entries are losses)", "(all figures are regrets)"), not of a part of it
+    // ("(negative entries are losses)").
+    const std::size_t verb = phrase.at[n - 1] + 1;
+    const bool whole =
+        std::all_of(phrase.head.begin(), phrase.head.end() - 1, [](const std::string& w) { return is(Lex::Whole, w); });
+    if (whole && verb < v.aside.second && is(Lex::Be, tokens[verb].text)) {
+        const auto said = read_quantity_phrase(tokens, verb + 1, v.aside.second);
+        if (!said.head.empty() && !is_phrase_break_word(said.head[0])) {
+            if (whole_value) *whole_value = true;
+            return {said.at.front(), said.at[said.head.size() - 1] + 1};
+        }
+    }
+    // "(losses)", ", the losses of each action,": a short noun phrase and nothing more, named by a word of
+    // a kind (not "(dollars)")
+    if (whole_value)
+        *whole_value = n <= 2 && phrase.at.back() + 1 == v.aside.second && !is_phrase_break_word(phrase.head[0]) &&
+                       meaning_kind_of(phrase.head[n - 1]);
+    return {phrase.at.front(), phrase.at[n - 1] + 1};
+}
+
+namespace {
+
+// An aside qualifies the value when it is a phrase that says how ("(on the worst outcome)", "(in
+// favour)", "(against the event)"), or names it by a word of a kind, of the input's or of a symbol
+// ("(the variance of one draw)", "(BF01 = 3)"), not when it says something of its own ("(the
+// pessimists disagree)", "(negative entries are losses)").
+bool aside_names_value(const std::vector<Token>& tokens, const StatedValue& v, const WordSet& own) {
+    const auto phrase = read_quantity_phrase(tokens, v.aside.first, v.aside.second);
+    if (phrase.head.empty() || is_phrase_break_word(tokens[v.aside.first].text) || direction_at(tokens, v.aside.first))
+        return true;
+    const auto [from, to] = aside_name(tokens, v);
+    if (from == to) return false;
+    const std::string& w = tokens[to - 1].text;
+    return meaning_kind_of(w) || own.contains(fold_word(w)) || w.find_first_of("0123456789_") != std::string::npos ||
+           utf8_char_count(w) < 3;
+}
+
+}  // namespace
+
+namespace {
+
+// The words that name a value as given to an input whose words are `own`: those before it, or the noun after it
+// when that is a word of the input's and the words before are not ("A log shows 4 successes").
+std::pair<std::size_t, std::size_t> naming_words(const std::vector<Token>& tokens, const StatedValue& v,
+                                                 const WordSet& own) {
+    const auto holds = [&](std::pair<std::size_t, std::size_t> r) {
+        for (std::size_t k = r.first; k < r.second; ++k)
+            if (holds_a_piece(own, tokens[k])) return true;
+        return false;
+    };
+    if (holds(v.noun_after) && !holds(v.name)) return v.noun_after;
+    // A name said respectively stands apart from its value.
+    return {v.name.first, v.respective ? v.name.second : v.at};
+}
+
+}  // namespace
+
+std::vector<QualifyingWord> qualifying_words(const std::vector<Token>& tokens, const StatedValue& v, std::size_t span,
+                                             const WordSet& own) {
+    std::vector<QualifyingWord> words;
+    const auto add = [&](std::size_t k, bool attached, bool modifier = false, bool of_own = false) {
+        if (tokens[k].kind == TokenKind::Word) words.push_back({k, attached, modifier, of_own});
+    };
+    const std::size_t position = v.at;
+    const auto [first, last] = naming_words(tokens, v, own);
+    // The placing word: the nearest word of the input's among those that name it, else after it.
+    std::optional<std::size_t> placing;
+    std::size_t n = 0;
+    for (std::size_t k = last; k > first && n < 6; --k) {
+        if (tokens[k - 1].kind != TokenKind::Word) continue;
+        ++n;
+        if (holds_a_piece(own, tokens[k - 1])) {
+            placing = k - 1;
+            break;
+        }
+    }
+    const std::size_t end = position + span + 1;
+    if (placing) {
+        std::size_t from = *placing;
+        while (from > first && holds_a_piece(own, tokens[from - 1])) --from;
+        for (std::size_t k = from; k < last; ++k) add(k, k <= *placing + 1 || k + 1 == last);
+        // It says which one the value is when the value stands right after the words it modifies
+        // ("lower sample mean 37"), not when others come between ("against H1: p uniform between 0").
+        bool close = true;
+        for (std::size_t k = *placing + 1; k < last; ++k)
+            close = close && (tokens[k].kind != TokenKind::Word || is_stop_word(tokens[k].text));
+        if (auto m = modifier_before(tokens, first, from)) add(*m, true, true, close);
+    } else {
+        std::size_t m = 0;
+        for (std::size_t k = end; k < v.after.second && m < 3 && !ends_value_words(tokens[k]); ++k) {
+            if (tokens[k].kind != TokenKind::Word) continue;
+            ++m;
+            if (holds_a_piece(own, tokens[k])) {
+                for (std::size_t j = end; j <= k; ++j) add(j, j == end || j == k);
+                placing = k;
+                break;
+            }
+        }
+        // Placed from after it, only the word right before it qualifies it ("out of 12 trials").
+        // The noun that names it, with its modifier ("the cost table [[2, 7], [4, 6]]").
+        if (!placing) {
+            for (std::size_t k = last; k > first; --k)
+                if (tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].text)) {
+                    add(k - 1, true);
+                    if (auto m = modifier_before(tokens, first, k - 1)) add(*m, true, true);
+                    break;
+                }
+        } else if (last > first) {
+            add(last - 1, true, true);
+        }
+    }
+    if (auto a = word_after_value(tokens, v, end)) add(*a, true);
+    // "4 in favour of the null", up to its aside
+    for (std::size_t k = end; k < (v.aside.first > end ? std::min(v.trailing, v.aside.first) : v.trailing); ++k)
+        add(k, false);
+    if (aside_names_value(tokens, v, own))
+        for (std::size_t k = v.aside.first; k < v.aside.second; ++k) add(k, true);
+    if (v.symbol && *v.symbol >= first && *v.symbol < last) add(*v.symbol, true);
+    return words;
+}
+
 std::vector<StatedValue> stated_values(const std::vector<Token>& question) {
     const View view = ViewBuilder(question).build();
     const auto& tokens = view.tokens;

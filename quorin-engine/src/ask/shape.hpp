@@ -111,15 +111,9 @@ bool holds_values(std::string_view word);
 // ... or a word of the data or of a table's parts: "cost values", "the entries", "rows".
 bool holds_any_values(std::string_view word);
 
-// The words that name a stated value as given to an input whose words are `own`: those before it, up to
-// the value, or the noun after it when that is a word of the input's and the words before are not
-// ("A log shows 4 successes").
-std::pair<std::size_t, std::size_t> naming_words(const std::vector<Token>& tokens, const StatedValue& v,
-                                                 const WordSet& own);
-
-// The noun phrase of a value's aside said of the whole value ("(a risk aversion)", "(entries are
-// losses)"), or none when the aside is a clause of its own ("(a minus sign marks a loss)");
-// `whole_value` tells whether it names the value and nothing else ("(losses)", "(entries are fees)").
+// The noun phrase of a value's aside said of the whole value ("(a risk aversion)", "(entries are losses)"), or
+// none when the aside is a clause of its own ("(a minus sign marks a loss)"); `whole_value` tells whether it names
+// the value and nothing else ("(losses)", "(entries are fees)").
 std::pair<std::size_t, std::size_t> aside_name(const std::vector<Token>& tokens, const StatedValue& v,
                                                bool* whole_value = nullptr);
 
