@@ -134,6 +134,7 @@ constexpr std::size_t kMaxCacheEntries = 64;
 std::mutex g_cache_mutex;
 std::vector<IndexCacheEntry> g_cache;
 std::atomic<const Engine*> g_process_engine{nullptr};
+std::atomic<std::uint64_t> g_process_fingerprint{0};
 
 }  // namespace
 
@@ -274,8 +275,20 @@ std::uint64_t engine_fingerprint(const Engine& engine) {
     return f.finish();
 }
 
+namespace {
+
+// The process's Engine is read-only once registered, so its fingerprint, taken then, stands for every later call:
+// a question does not hash the model's texts again.
+std::uint64_t fingerprint_of(const Engine& engine) {
+    if (&engine == g_process_engine.load(std::memory_order_acquire))
+        return g_process_fingerprint.load(std::memory_order_relaxed);
+    return engine_fingerprint(engine);
+}
+
+}  // namespace
+
 std::shared_ptr<const CapabilityIndex> capability_index_for(const Engine& engine) {
-    const std::uint64_t fp = engine_fingerprint(engine);
+    const std::uint64_t fp = fingerprint_of(engine);
     {
         std::lock_guard lock(g_cache_mutex);
         for (const auto& e : g_cache)
@@ -291,7 +304,10 @@ std::shared_ptr<const CapabilityIndex> capability_index_for(const Engine& engine
     return index;
 }
 
-void set_process_engine(const Engine& engine) { g_process_engine.store(&engine, std::memory_order_release); }
+void set_process_engine(const Engine& engine) {
+    g_process_fingerprint.store(engine_fingerprint(engine), std::memory_order_relaxed);
+    g_process_engine.store(&engine, std::memory_order_release);
+}
 
 const Engine* process_engine() { return g_process_engine.load(std::memory_order_acquire); }
 

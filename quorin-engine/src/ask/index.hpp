@@ -76,7 +76,8 @@ CapabilityIndex build_capability_index(const Engine& engine);
 InputSignature input_signature(const std::vector<InputDecl>& inputs, bool required_only);
 
 // The process's one Engine, which question reading and search read; registered by the model's
-// once-only initialiser (or by whoever builds the Engine).
+// once-only initialiser (or by whoever builds the Engine) once it is complete, and read-only from then on: its
+// index is found by the fingerprint taken here.
 void set_process_engine(const Engine& engine);
 const Engine* process_engine();
 
