@@ -125,6 +125,14 @@ void read_texts(InputWords& lw, const InputDecl& input) {
                 lw.nouns.push_back(piece);
             lw.head_words.insert(std::move(piece));
         }
+    // Not one an aside cuts short ("pre-test (prior) probability").
+    const auto phrase = read_quantity_phrase(lw.meaning, 0, lw.meaning.size());
+    if (const std::size_t n = phrase.head.size(); n > 0 && phrase.head.back().find('-') != std::string::npos) {
+        const std::size_t next = phrase.at[n - 1] + 1;
+        const bool aside =
+            next + 1 < lw.meaning.size() && lw.meaning[next].raw == "(" && lw.meaning[next + 1].kind == TokenKind::Word;
+        if (!aside) lw.compound = phrase.head.back();
+    }
     // A symbol that says a transform says what it is of too ("log_evidences": the log of evidences).
     const auto symbol = split_folded_words(to_lower(input.symbol), '_');
     for (const auto& piece : symbol)

@@ -39,6 +39,7 @@ struct InputWords {
     WordSet head_words;                    // the folded pieces of its meaning's head (and a transform's symbol)
     std::optional<std::string> transform;  // a transform its head says, as written ("half-width")
     std::vector<std::string> nouns;        // the content words of its head
+    std::optional<std::string> compound;   // the last word of its head when a compound ("pseudo-observations")
     bool favours = false;                  // in favour of an event it does not name ("odds in favour")
 };
 

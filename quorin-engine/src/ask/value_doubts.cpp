@@ -280,6 +280,17 @@ std::optional<std::string> unknown_name_doubt(const ValueContext& cx, const Stat
     if (t.text == to_lower(input.symbol) || utf8_char_count(w) < 3 ||
         w.find_first_of("0123456789_") != std::string::npos || is_unit_word_or_money(t))
         return std::nullopt;
+    // The last piece of the compound that heads the input's name, said alone ("observations" for prior
+    // pseudo-observations).
+    if (lw.compound && cx.shape.forms[noun].pieces.size() == 1) {
+        const auto pieces = split_folded_words(*lw.compound, '-');
+        bool said = false;
+        for (std::size_t k = v.head.first; k < v.head.second; ++k)
+            for (const auto& piece : cx.shape.forms[k].pieces) said = said || piece.folded == pieces.front();
+        if (pieces.back() == w && !said)
+            return "the word '" + t.raw + "' said with " + tokens[v.at].raw + " is only a piece of '" + *lw.compound +
+                   "'";
+    }
 
     // Observations, readings or samples counted ("observations = 21").
     if (passed_over(w)) {
