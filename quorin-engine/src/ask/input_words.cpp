@@ -61,9 +61,11 @@ WordSet full_quantity_stems(std::string_view symbol, std::string_view meaning) {
             stems.insert(stem_word(f));
     };
     for (auto piece : split_on(symbol, '_')) add(piece);
-    for (const auto& t : tokenize_text(meaning))
-        if (t.kind == TokenKind::Word)
-            for (auto piece : split_on(without_apostrophes(t.text), '-')) add(piece);
+    for (const auto& t : tokenize_text(meaning)) {
+        if (t.kind != TokenKind::Word) continue;
+        const std::string word = without_apostrophes(t.text);
+        for (auto piece : split_on(word, '-')) add(piece);
+    }
     return stems;
 }
 

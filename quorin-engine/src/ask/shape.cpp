@@ -219,12 +219,14 @@ QuestionShape read_question_shape(const std::vector<Token>& tokens) {
     for (const auto& p : s.pieces) s.folded.insert(fold_word(p));
     s.forms.resize(tokens.size());
     for (std::size_t k = 0; k < tokens.size(); ++k)
-        if (tokens[k].kind == TokenKind::Word)
-            for (auto piece : split_on(without_apostrophes(tokens[k].text), '-')) {
+        if (tokens[k].kind == TokenKind::Word) {
+            const std::string word = without_apostrophes(tokens[k].text);
+            for (auto piece : split_on(word, '-')) {
                 std::string folded = fold_word(piece);
                 std::string stem = stem_word(folded);
                 s.forms[k].pieces.push_back({std::move(folded), std::move(stem)});
             }
+        }
     s.wholes = written_wholes(tokens);
     s.values = stated_values(tokens);
     if (tokens.empty()) return s;
