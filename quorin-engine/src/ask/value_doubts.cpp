@@ -489,8 +489,13 @@ ListName::Judged ListName::judge(const std::vector<std::size_t>& words) const {
             continue;
         }
         const auto& pieces = cx_.shape.forms[k].pieces;
-        // A compound named by its last piece ("variance-covariance matrix").
-        if (pieces.size() > 1 && lw_.own.contains(pieces.back().stem)) {
+        // A compound named by its last piece ("variance-covariance matrix"), not another quantity's ("prior
+        // pseudo-observations" for the observations).
+        if (pieces.size() > 1 && lw_.own.contains(pieces.back().stem) &&
+            std::none_of(pieces.begin(), pieces.end() - 1, [&](const WordForms::Piece& p) {
+                return !lw_.own.contains(p.stem) &&
+                       (lw_.others.contains(p.stem) || lw_.said_of_others.contains(p.stem));
+            })) {
             j.own = held = true;
             continue;
         }
