@@ -41,6 +41,7 @@ const ClassEntries kClasses[] = {
       "last", "next"}},
     {Lex::SubjectPronoun, Form::Text, {"i", "we", "you", "they", "he", "she", "it", "there"}},
     {Lex::ObjectPronoun, Form::Text, {"them", "it", "these", "those"}},
+    {Lex::Imperative, Form::Text, {"use", "take", "treat", "put", "let", "assume", "suppose", "consider", "regard"}},
     {Lex::ResultLead, Form::Text, {"its", "the"}},
     {Lex::Conditioned, Form::Text, {"given", "after"}},
     {Lex::HoldsWhen, Form::Text, {"when", "if"}},

@@ -28,6 +28,7 @@ enum class Lex : unsigned char {
     AskedLead,         // what stands before a noun read as a question verb: "the", "first", "other"
     SubjectPronoun,    // i, we, they: a clause of its own
     ObjectPronoun,     // them, it: what a verb of calling names
+    Imperative,        // use, take, assume: a command that opens a clause, no name
     ResultLead,        // its, the: what a result's name opens with
     Conditioned,       // given, after: a meaning that holds a condition
     HoldsWhen,         // when, if: where a result holds only under a condition

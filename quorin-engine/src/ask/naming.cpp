@@ -485,7 +485,9 @@ struct Reader {
             ((previous && s < previous->noun_after.second && s >= previous->noun_after.first) ||
              named_after(v.noun_after)))
             return true;
-        const std::size_t start = name_start(s, e, subject);
+        std::size_t start = name_start(s, e, subject);
+        // A command that opens the clause ("Take [...] to be the costs") names nothing.
+        while (start < e && is(Lex::Imperative, tokens[start].text)) ++start;
         add_named(start, e);
         if (start < e) {
             v.name = {start, link};
@@ -878,9 +880,12 @@ void read_clauses(const std::vector<Token>& tokens, std::vector<StatedValue>& va
 std::size_t to_question(const View& view, std::size_t p, std::size_t n) { return p < view.at.size() ? view.at[p] : n; }
 
 // A range runs to the next token kept, with any dropped before it ("(" before a value in brackets of its own).
-Range to_question(const View& view, Range r, std::size_t n) {
+// A range of words ends past its last word; one that runs up to a token (a clause, the words after a value) runs
+// to that token, with any dropped before it ("(" before a value in brackets of its own).
+Range to_question(const View& view, Range r, std::size_t n, bool up_to = false) {
     if (r.first >= r.second) return {to_question(view, r.first, n), to_question(view, r.first, n)};
-    return {to_question(view, r.first, n), to_question(view, r.second, n)};
+    return {to_question(view, r.first, n),
+            up_to ? to_question(view, r.second, n) : to_question(view, r.second - 1, n) + 1};
 }
 
 void to_question(const View& view, std::vector<std::size_t>& at, std::size_t n) {
@@ -1089,11 +1094,11 @@ std::vector<StatedValue> stated_values(const std::vector<Token>& question) {
     read_clauses(tokens, out);
     const std::size_t n = question.size();
     for (auto& v : out) {
-        v.trailing = to_question(view, Range{v.at, v.trailing}, n).second;
+        v.trailing = to_question(view, Range{v.at, v.trailing}, n, true).second;
         v.at = to_question(view, v.at, n);
-        for (Range* r : {&v.before, &v.name, &v.head, &v.after, &v.noun_after, &v.complement, &v.aside, &v.clause,
-                         &v.run, &v.counted})
+        for (Range* r : {&v.before, &v.name, &v.head, &v.noun_after, &v.complement, &v.aside, &v.run, &v.counted})
             *r = to_question(view, *r, n);
+        for (Range* r : {&v.after, &v.clause}) *r = to_question(view, *r, n, true);
         if (v.symbol) v.symbol = to_question(view, *v.symbol, n);
         for (auto* list : {&v.naming, &v.layout, &v.measure, &v.title}) to_question(view, *list, n);
     }
