@@ -120,6 +120,89 @@ INSTANTIATE_TEST_SUITE_P(
         NamingCase{"Over 5 days I counted 2, 0 and 1 dead bees", 2, "dead bees", ""},
         NamingCase{"Calls received each day: [3, 5, 4]", 0, "Calls received each", "day"}));
 
+// One name for every value, read through quotes, dashes and set phrases, a verb that links it, the order
+// "respectively" gives, a calling and a title: the words that name it, those that lay it out, what it is measured
+// in or how it was had, and a title a name after it replaces.
+struct OneNameCase {
+    const char* question;
+    std::size_t value;  // which stated value, counted from 0
+    const char* naming;
+    const char* measure = "";
+    const char* title = "";
+    bool respective = false;
+};
+
+void PrintTo(const OneNameCase& c, std::ostream* os) { *os << c.question; }
+
+class OneName : public testing::TestWithParam<OneNameCase> {};
+
+TEST_P(OneName, IsReadThroughPunctuationVerbsAndOrder) {
+    const auto& c = GetParam();
+    const auto tokens = tokenize_text(c.question);
+    const QuestionShape shape = read_question_shape(tokens);
+    ASSERT_LT(c.value, shape.values.size());
+    const StatedValue& v = shape.values[c.value];
+    const auto said = [&](const std::vector<std::size_t>& at) {
+        std::string out;
+        for (std::size_t k : at) out += (out.empty() ? "" : " ") + tokens[k].raw;
+        return out;
+    };
+    EXPECT_EQ(said(v.naming), c.naming);
+    EXPECT_EQ(said(v.measure), c.measure);
+    EXPECT_EQ(said(v.title), c.title);
+    EXPECT_EQ(v.respective, c.respective);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OneName,
+    testing::Values(
+        // Quotes of every kind are transparent.
+        OneNameCase{"Florbs \"quindles\" [[1, 2], [3, 4]]", 0, "Florbs quindles"},
+        OneNameCase{"Plans: \u2018quindles\u2019 [[1, 2], [3, 4]]", 0, "quindles"},
+        OneNameCase{"The \u00abquindles\u00bb [1, 2, 3]", 0, "The quindles"},
+        OneNameCase{"The `quindles` [1, 2, 3]", 0, "The quindles"},
+        // A dash of any kind, or a phrase that says the value follows, links it as a colon does.
+        OneNameCase{"Quindles \u2014 [1, 2, 3]", 0, "Quindles"},
+        OneNameCase{"Quindles -- [1, 2, 3]", 0, "Quindles"},
+        OneNameCase{"Quindles \u2015 [1, 2, 3]", 0, "Quindles"},
+        OneNameCase{"The quindles are as follows: [1, 2, 3]", 0, "The quindles"},
+        OneNameCase{"The quindles, namely [1, 2, 3]", 0, "The quindles"},
+        OneNameCase{"The quindles, i.e. [1, 2, 3]", 0, "The quindles"},
+        OneNameCase{"The quindles, that is [1, 2, 3]", 0, "The quindles"},
+        // "Respectively" pairs names with values in order, said before them or after.
+        OneNameCase{"The quindles and the florbs are [1, 2] and [3, 4] respectively", 0, "quindles", "", "", true},
+        OneNameCase{"The quindles and the florbs are [1, 2] and [3, 4] respectively", 1, "florbs", "", "", true},
+        OneNameCase{"[1, 2] and [3, 4] are the quindles and florbs respectively", 1, "florbs", "", "", true},
+        OneNameCase{"With the zorp values and the degrees of florb, [1] and [10] respectively", 1,
+                    "degrees of florb", "", "", true},
+        // A calling names it.
+        OneNameCase{"The numbers that we call quindles are [1, 2, 3]", 0, "The numbers quindles"},
+        OneNameCase{"[1, 2, 3], called quindles by some", 0, "quindles"},
+        // A title before a colon that a name after the value replaces.
+        OneNameCase{"Florb test: [1, 2, 3] (quindles)", 0, "quindles", "", "Florb test"},
+        OneNameCase{"Zorp florbs: [1, 2, 3]", 0, "Zorp florbs"},
+        // A measure and how the values were had are no name.
+        OneNameCase{"The quindles are, in millimetres, [1, 2, 3]", 0, "The quindles in", "millimetres"},
+        OneNameCase{"The estimated quindles [1, 2, 3]", 0, "The quindles", "estimated"},
+        // A verb that links a subject or a noun to it.
+        OneNameCase{"The quindles came to [1, 2, 3]", 0, "The quindles", "came"},
+        OneNameCase{"Quindles given by [1, 2, 3]", 0, "Quindles", "given"},
+        OneNameCase{"The quindles were recorded as [1, 2, 3]", 0, "The quindles", "recorded"},
+        OneNameCase{"Use [1, 2, 3] as the quindles", 0, "quindles"},
+        OneNameCase{"Take [1, 2, 3] to be the quindles", 0, "quindles"},
+        OneNameCase{"We recorded quindles of [1, 2, 3]", 0, "quindles", "recorded"},
+        // What a copula after a value says it is belongs to that value, not to the next.
+        OneNameCase{"[1, 2] are the quindles of the florbs [3, 4]", 0, "quindles"},
+        OneNameCase{"[1, 2] are the quindles of the florbs [3, 4]", 1, "the florbs"},
+        // Past a comma, the noun after the previous value is not this one's name.
+        OneNameCase{"12 quindles, 20 florbs", 1, "florbs"},
+        // A possessive, an aside that only counts, a value in brackets of its own.
+        OneNameCase{"The firm's quindles [1, 2, 3]", 0, "The firm's quindles"},
+        OneNameCase{"[1, 2, 3] (number of the quindles)", 0, "number of the quindles"},
+        OneNameCase{"The quindles ([1, 2, 3])", 0, "The quindles"},
+        // A run of numbers is named after its last number.
+        OneNameCase{"We saw 4, 6 and 5 quindles", 0, "quindles"}));
+
 struct AskedCase {
     const char* question;
     const char* span;       // the words of the asked span, as written
